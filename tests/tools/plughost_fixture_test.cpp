@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -39,6 +40,7 @@ TEST_P(PlughostErrors, OneLineNonZeroExitAndNoOutput)
   WriteText(Path("not-a-plugin.so"), "just text\n");
   WriteText(Path("not-audio.wav"), "just text\n");
   WriteText(Path("short.state"), "abc");
+  std::filesystem::create_directory(Path("folder"));
   WriteAudio(Path("in.wav"), TestAudio(2, 4800), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   WriteAudio(Path("three.wav"), TestAudio(3, 480), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
 
@@ -77,8 +79,11 @@ const ErrorCase kErrorCases[] = {
     {"ProgramOutOfRange", {"process", "@gain", "%in.wav", "%out.wav", "--program", "2"}, "has 2 programs (0 to 1)"},
     {"MissingState", {"process", "@gain", "%in.wav", "%out.wav", "--state-in", "%absent.state"}, "cannot read"},
     {"RefusedState", {"process", "@gain", "%in.wav", "%out.wav", "--state-in", "%short.state"}, "refused the state"},
+    {"StateInIsAFolder", {"process", "@gain", "%in.wav", "%out.wav", "--state-in", "%folder"}, "it is a folder"},
     // Fails after the audio is processed: the finished audio must not appear either.
     {"StateOutUnwritable", {"process", "@gain", "%in.wav", "%out.wav", "--state-out", "/nonexistent/s.state"}, "cannot write"},
+    // The plot is finished before the data fails: neither may appear.
+    {"CsvUnwritable", {"response", "@gain", "%out.png", "--csv", "/nonexistent/r.csv"}, "cannot write /nonexistent/r.csv"},
     {"BadPrecision", {"process", "@gain", "%in.wav", "%out.wav", "--precision", "16"}, "--precision takes 32, 64 or accumulate"},
     {"BadBlock", {"process", "@gain", "%in.wav", "%out.wav", "--block", "0"}, "--block takes a whole number from 1"},
     {"UnknownOption", {"bench", "@gain", "--bogus", "1"}, "unknown option --bogus"},

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -83,13 +84,17 @@ int RunProcessCommand(const CommandArgs& args)
   plugin.StopProcessing();
   progress.Finish();
 
+  std::optional<PendingFile> stateFile;
   if (!stateOut.empty()) {
     std::vector<std::uint8_t> state = plugin.SaveState();
     if (state.empty())
       throw HostError("--state-out: " + pluginPath + " gave no state chunk");
-    WriteWholeFile(stateOut, state);
+    stateFile.emplace(stateOut);
+    WritePending(*stateFile, state);
   }
   writer.Commit();
+  if (stateFile)
+    stateFile->Commit();
 
   std::printf("%s: %lld frames, %d channel(s) at %g Hz, block %d; peak in %.2f dBFS, out %.2f dBFS\n",
               outPath.c_str(), static_cast<long long>(done), channels, reader.SampleRate(), block, PeakDb(peakIn),

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -59,9 +60,16 @@ int RunResponseCommand(const CommandArgs& args)
   const Precision precision = plugin.HasFlag(effFlagsCanReplacing) ? Precision::Float32 : Precision::Accumulate;
   const ResponseCurve curve = MeasureResponse(plugin, host, precision, kBlock);
 
-  WriteResponsePlot(pngPath, curve, PlotTitle(plugin, rate), PlotSubtitle(setup));
-  if (!csvPath.empty())
-    WriteWholeFile(csvPath, ResponseCsv(curve));
+  PendingFile png(pngPath);
+  WriteResponsePlot(png, curve, PlotTitle(plugin, rate), PlotSubtitle(setup));
+  std::optional<PendingFile> csv;
+  if (!csvPath.empty()) {
+    csv.emplace(csvPath);
+    WritePending(*csv, ResponseCsv(curve));
+  }
+  png.Commit();
+  if (csv)
+    csv->Commit();
 
   // The extremes of the first output, so a terminal user sees the result without opening the plot.
   const auto& gains = curve.gainDb[0];

@@ -3,6 +3,7 @@
 #include "host_error.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -38,33 +39,36 @@ void PendingFile::Commit()
 namespace {
 
 template <typename Bytes>
-void WriteBytes(const std::string& path, const Bytes& bytes)
+void WriteBytes(const PendingFile& file, const Bytes& bytes)
 {
-  PendingFile file(path);
-  {
-    std::ofstream out(file.TemporaryPath(), std::ios::binary | std::ios::trunc);
-    if (!out)
-      throw HostError("cannot write " + path + ": cannot create a file in its folder");
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-      throw HostError("cannot write " + path + ": the write failed");
-  }
-  file.Commit();
+  std::ofstream out(file.TemporaryPath(), std::ios::binary | std::ios::trunc);
+  if (!out)
+    throw HostError("cannot write " + file.FinalPath() + ": cannot create a file in its folder");
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out)
+    throw HostError("cannot write " + file.FinalPath() + ": the write failed");
 }
 
 }  // namespace
 
-void WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) { WriteBytes(path, bytes); }
-void WriteWholeFile(const std::string& path, const std::string& text) { WriteBytes(path, text); }
+void WritePending(const PendingFile& file, const std::vector<std::uint8_t>& bytes) { WriteBytes(file, bytes); }
+void WritePending(const PendingFile& file, const std::string& text) { WriteBytes(file, text); }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
 {
+  // A folder opens as a stream on this system and fails only on the first read, with an exception.
+  std::error_code ignored;
+  if (fs::is_directory(path, ignored))
+    throw HostError("cannot read " + path + ": it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in)
     throw HostError("cannot read " + path + ": no such file or no permission");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad())
-    throw HostError("cannot read " + path + ": the read failed");
-  return bytes;
+  try {
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.bad())
+      return bytes;
+  } catch (const std::exception&) {
+  }
+  throw HostError("cannot read " + path + ": the read failed");
 }

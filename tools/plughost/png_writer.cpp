@@ -9,8 +9,9 @@
 #include <cstring>
 #include <vector>
 
-void WritePng(const std::string& path, RasterBitmap& bitmap)
+void WritePng(const PendingFile& file, RasterBitmap& bitmap)
 {
+  const std::string& path = file.FinalPath();
   const int width = bitmap.Width(), height = bitmap.Height();
   if (!bitmap.Bits() || width < 1 || height < 1)
     throw HostError("cannot write " + path + ": the image is empty");
@@ -30,11 +31,9 @@ void WritePng(const std::string& path, RasterBitmap& bitmap)
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_BGRA;
 
-  PendingFile file(path);
   if (!png_image_write_to_file(&image, file.TemporaryPath().c_str(), 0, rows.data(), 0, nullptr)) {
     std::string reason = image.message;
     png_image_free(&image);
     throw HostError("cannot write " + path + ": " + reason);
   }
-  file.Commit();
 }

@@ -1,8 +1,8 @@
-// Writes a raster bitmap as an 8-bit RGBA PNG file through a PendingFile; a HostError on failure.
+// Writes a raster bitmap as an 8-bit RGBA PNG to a pending file's temporary name (the caller
+// commits it); a HostError naming the final path on failure.
 #pragma once
 
-#include <string>
-
+class PendingFile;
 class RasterBitmap;
 
-void WritePng(const std::string& path, RasterBitmap& bitmap);
+void WritePng(const PendingFile& file, RasterBitmap& bitmap);

@@ -118,7 +118,7 @@ private:
 
 void DrawGrid(Plot& plot, const Axes& axes)
 {
-  // Frequency lines at 1..9 times each power of ten; the decades and the labelled 2 and 5 darker.
+  // Frequency lines at 1..9 times each power of ten, the decades darker; 1, 2 and 5 labelled.
   for (double decade = 10.0; decade < axes.highHz; decade *= 10.0)
     for (int m = 1; m <= 9; ++m) {
       const double hz = decade * m;
@@ -162,7 +162,7 @@ bool ChannelsDiffer(const ResponseCurve& curve)
 
 }  // namespace
 
-void WriteResponsePlot(const std::string& path, const ResponseCurve& curve, const std::string& title,
+void WriteResponsePlot(const PendingFile& file, const ResponseCurve& curve, const std::string& title,
                        const std::string& subtitle)
 {
   Plot plot;
@@ -194,5 +194,5 @@ void WriteResponsePlot(const std::string& path, const ResponseCurve& curve, cons
     plot.Text("out 2", axes.x1() - 80, axes.y0() + 32, -1, 13);
     plot.Fill(axes.x1() - 100, axes.y0() + 31, 14, 2, kCurves[1]);
   }
-  WritePng(path, plot.Bitmap());
+  WritePng(file, plot.Bitmap());
 }
