@@ -236,6 +236,27 @@ TEST_F(FixtureHost, InfoShowsTheRecordParametersProgramsAndCapabilities)
   EXPECT_NE(std::find(caps.begin(), caps.end(), "  receiveVstEvents       0"), caps.end()) << out;
 }
 
+// The bar is for a person watching a long file: drawn on a terminal, never into a redirected
+// stderr, and not for a file that is over in a moment.
+TEST_F(FixtureHost, ProgressBarOnlyOnATerminalForLongFiles)
+{
+  constexpr double kRate = 8000.0;
+  WriteAudio(Path("long.wav"), TestAudio(1, static_cast<int>(6 * kRate), kRate), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  WriteAudio(Path("short.wav"), TestAudio(1, static_cast<int>(4 * kRate), kRate), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+
+  RunResult watched = RunPlughostOnTerminal({"process", TargetPath("gain"), Path("long.wav"), Path("out.wav")});
+  EXPECT_EQ(watched.status, 0) << watched.err;
+  EXPECT_NE(watched.err.find("] 100%\r\n"), std::string::npos) << watched.err;
+
+  RunResult brief = RunPlughostOnTerminal({"process", TargetPath("gain"), Path("short.wav"), Path("out.wav")});
+  EXPECT_EQ(brief.status, 0) << brief.err;
+  EXPECT_EQ(brief.err.find('%'), std::string::npos) << brief.err;
+
+  RunResult redirected = RunPlughost({"process", TargetPath("gain"), Path("long.wav"), Path("out.wav")});
+  EXPECT_EQ(redirected.status, 0);
+  EXPECT_EQ(redirected.err, "");
+}
+
 TEST_F(FixtureHost, BenchReportsTimePerFrameAndRealTimeFactor)
 {
   RunResult result = RunPlughost({"bench", TargetPath("gain"), "--seconds", "0.2", "--set", "Gain=3"});

@@ -1,11 +1,14 @@
 #include "plughost_harness.h"
 
+#include <pty.h>
 #include <sndfile.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,6 +56,44 @@ RunResult RunPlughost(const std::vector<std::string>& args)
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
   result.out = ReadText(folder + "/out");
   result.err = ReadText(folder + "/err");
+  return result;
+}
+
+RunResult RunPlughostOnTerminal(const std::vector<std::string>& args)
+{
+  std::vector<std::string> argv{TargetPath("plughost")};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> pointers;
+  for (std::string& arg : argv)
+    pointers.push_back(arg.data());
+  pointers.push_back(nullptr);
+
+  RunResult result;
+  int terminal = -1;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0) {
+    ADD_FAILURE() << "forkpty failed: " << std::strerror(errno);
+    return result;
+  }
+  if (child == 0) {
+    ::execv(pointers[0], pointers.data());
+    ::_exit(127);
+  }
+  // Reading ends with EIO once the child has closed its side of the terminal.
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+    if (got > 0)
+      result.err.append(buffer, static_cast<std::size_t>(got));
+    else if (got < 0 && errno == EINTR)
+      continue;
+    else
+      break;
+  }
+  ::close(terminal);
+  int raw = 0;
+  ::waitpid(child, &raw, 0);
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
   return result;
 }
 

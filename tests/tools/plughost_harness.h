@@ -19,6 +19,9 @@ struct RunResult {
 };
 
 RunResult RunPlughost(const std::vector<std::string>& args);
+// plughost on a pseudo-terminal, as a person at a terminal runs it: everything it wrote to the
+// terminal (stdout and stderr together, lines ending in "\r\n") is in err.
+RunResult RunPlughostOnTerminal(const std::vector<std::string>& args);
 
 struct Audio {
   double sampleRate = 0.0;
