@@ -18,8 +18,12 @@ const char* const kUsageText =
     "  plughost bench PLUGIN [--set NAME=VALUE]... [--program N] [--state-in FILE] [--seconds S]\n"
     "  plughost signal OUT [--seconds S] [--rate HZ] [--root HZ]\n"
     "\n"
-    "Sound files are WAV, FLAC or AIFF, mono or stereo. --set takes a parameter by its name and a\n"
-    "plain value in its own unit (\"A4 Gain=9\", \"Tune=55\").\n";
+    "Sound files are WAV, FLAC or AIFF, mono or stereo; the plug-in runs at the file's sample rate.\n"
+    "\n"
+    "--set takes a parameter by its name and a plain value in its own unit (\"A4 Gain=9\",\n"
+    "\"Tune=55\", \"Tune=55 Hz\"). The value is converted linearly between the values the plug-in\n"
+    "displays at the ends of its range, then checked against its display: a value out of range,\n"
+    "or a parameter whose display is not numeric or not linear, is refused.\n";
 
 namespace {
 
