@@ -19,6 +19,7 @@ const char* const kUsageText =
     "  plughost signal OUT [--seconds S] [--rate HZ] [--root HZ]\n"
     "\n"
     "Sound files are WAV, FLAC or AIFF, mono or stereo; the plug-in runs at the file's sample rate.\n"
+    "WAV and AIFF outputs hold 32-bit float samples (64-bit with --precision 64), FLAC 24-bit ones.\n"
     "\n"
     "--set takes a parameter by its name and a plain value in its own unit (\"A4 Gain=9\",\n"
     "\"Tune=55\", \"Tune=55 Hz\"). The value is converted linearly between the values the plug-in\n"
