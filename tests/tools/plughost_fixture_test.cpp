@@ -236,6 +236,31 @@ TEST_F(FixtureHost, InfoShowsTheRecordParametersProgramsAndCapabilities)
   EXPECT_NE(std::find(caps.begin(), caps.end(), "  receiveVstEvents       0"), caps.end()) << out;
 }
 
+// An effect from before replacing processing: process runs it when asked to accumulate and says
+// so otherwise, while response and bench, which offer no choice, accumulate by themselves.
+TEST_F(FixtureHost, AccumulateOnlyEffectRunsWhereThereIsNoChoice)
+{
+  const std::string plugin = TargetPath("accumulate-only");
+  WriteAudio(Path("in.wav"), TestAudio(2, 2000), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  RunResult refused = RunPlughost({"process", plugin, Path("in.wav"), Path("out.wav")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("try --precision accumulate"), std::string::npos) << refused.err;
+  RunResult accumulated = RunPlughost({"process", plugin, Path("in.wav"), Path("out.wav"), "--precision", "accumulate"});
+  EXPECT_EQ(accumulated.status, 0) << accumulated.err;
+
+  RunResult measured = RunPlughost({"response", plugin, Path("plot.png"), "--set", "Gain=6", "--csv", Path("plot.csv")});
+  ASSERT_EQ(measured.status, 0) << measured.err;
+  const std::vector<std::string> rows = Section(ReadText(Path("plot.csv")), "frequency_hz");
+  ASSERT_FALSE(rows.empty());
+  double hz = 0.0, left = 0.0, right = 0.0;
+  ASSERT_EQ(std::sscanf(rows.back().c_str(), "%lf,%lf,%lf", &hz, &left, &right), 3) << rows.back();
+  EXPECT_NEAR(left, 6.0, 1e-3);
+  EXPECT_NEAR(right, 6.0, 1e-3);
+
+  RunResult timed = RunPlughost({"bench", plugin, "--seconds", "0.05"});
+  EXPECT_EQ(timed.status, 0) << timed.err;
+}
+
 // The bar is for a person watching a long file: drawn on a terminal, never into a redirected
 // stderr, and not for a file that is over in a moment.
 TEST_F(FixtureHost, ProgressBarOnlyOnATerminalForLongFiles)

@@ -17,6 +17,12 @@ Precision ParsePrecision(const std::string& text)
   throw HostError("--precision takes 32, 64 or accumulate, not \"" + text + "\"");
 }
 
+Precision DefaultPrecision(const HostedPlugin& plugin)
+{
+  const bool replaces = plugin.Effect().processReplacing && plugin.HasFlag(effFlagsCanReplacing);
+  return replaces ? Precision::Float32 : Precision::Accumulate;
+}
+
 BlockProcessor::BlockProcessor(HostedPlugin& plugin, HostContext& host, Precision precision, int maxBlock)
     : mPlugin(plugin), mHost(host), mPrecision(precision), mInputs(plugin.Effect().numInputs),
       mOutputs(plugin.Effect().numOutputs), mMaxBlock(maxBlock)

@@ -15,6 +15,9 @@ enum class Precision { Float32, Float64, Accumulate };
 
 // "32", "64" or "accumulate"; a HostError for anything else.
 Precision ParsePrecision(const std::string& text);
+// What a command runs when it offers no choice: 32-bit replacing, or accumulating for an effect
+// too old to replace.
+Precision DefaultPrecision(const HostedPlugin& plugin);
 
 class BlockProcessor {
 public:

@@ -1,5 +1,6 @@
-// plughost bench PLUGIN: the cost of the plug-in's 32-bit processing on white noise, in
-// nanoseconds per stereo frame and as a real-time factor, at 48 kHz in blocks of 512.
+// plughost bench PLUGIN: the cost of the plug-in's 32-bit processing on white noise (accumulating
+// when it cannot replace), in nanoseconds per stereo frame and as a real-time factor, at 48 kHz in
+// blocks of 512.
 #include "commands.h"
 
 #include "block_processor.h"
@@ -35,7 +36,7 @@ int RunBenchCommand(const CommandArgs& args)
   HostedPlugin plugin(line.Positional()[0], host);
   plugin.Configure(kRate, kBlock);
   ApplyPluginSetup(plugin, setup);
-  BlockProcessor processor(plugin, host, Precision::Float32, kBlock);
+  BlockProcessor processor(plugin, host, DefaultPrecision(plugin), kBlock);
 
   // One block of noise, reused: the cost measured is the plug-in's, not the generator's.
   const int channels = std::max(1, processor.Inputs());

@@ -57,8 +57,7 @@ int RunResponseCommand(const CommandArgs& args)
   HostedPlugin plugin(line.Positional()[0], host);
   plugin.Configure(rate, kBlock);
   ApplyPluginSetup(plugin, setup);
-  const Precision precision = plugin.HasFlag(effFlagsCanReplacing) ? Precision::Float32 : Precision::Accumulate;
-  const ResponseCurve curve = MeasureResponse(plugin, host, precision, kBlock);
+  const ResponseCurve curve = MeasureResponse(plugin, host, DefaultPrecision(plugin), kBlock);
 
   PendingFile png(pngPath);
   WriteResponsePlot(png, curve, PlotTitle(plugin, rate), PlotSubtitle(setup));
