@@ -207,6 +207,31 @@ TEST_F(SemtarPlughost, ResponsePeaksAtTheNote) { ExpectResponsePeak({"A4 Gain=12
 TEST_F(BaskelPlughost, ResponsePeaksAtTheHarmonic) { ExpectResponsePeak({"Tune=55", "Band 9 Gain=12"}, 880.0, 12.0); }
 TEST_F(ThorvinPlughost, ResponsePeaksAtTheHarmonic) { ExpectResponsePeak({"Tune=55", "Band 7 Gain=12"}, 330.0, 12.0); }
 
+// The plug-in runs at the file's rate: a band at A4 lifts a 440 Hz sine by its gain at rates far
+// from any default, where a band designed for another rate would sit elsewhere.
+TEST_F(SemtarPlughost, RunsAtTheFilesSampleRate)
+{
+  for (double rate : {22050.0, 96000.0}) {
+    Audio sine;
+    sine.sampleRate = rate;
+    sine.channels.assign(1, std::vector<double>(static_cast<std::size_t>(rate)));
+    for (std::size_t i = 0; i < sine.channels[0].size(); ++i)
+      sine.channels[0][i] = 0.1 * std::sin(2.0 * M_PI * 440.0 * static_cast<double>(i) / rate);
+    WriteAudio(Path("in.wav"), sine, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const Audio out = Process("in.wav", "out.wav", {"--set", "A4 Gain=12"});
+    ASSERT_EQ(out.channels.size(), 1u);
+    EXPECT_EQ(out.sampleRate, rate);
+    // The RMS over the settled second half, a whole number of periods at both rates.
+    auto rms = [&](const std::vector<double>& samples) {
+      double sum = 0.0;
+      for (std::size_t i = samples.size() / 2; i < samples.size(); ++i)
+        sum += samples[i] * samples[i];
+      return std::sqrt(sum / static_cast<double>(samples.size() / 2));
+    };
+    EXPECT_NEAR(20.0 * std::log10(rms(out.channels[0]) / rms(sine.channels[0])), 12.0, 0.1) << rate << " Hz";
+  }
+}
+
 // The master gain alone is a plain factor: +12 dB multiplies every sample by 10^(12/20).
 TEST_F(SemtarPlughost, MasterGainScalesTheOutput)
 {
