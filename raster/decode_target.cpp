@@ -18,6 +18,9 @@ bool HoldsImage(RasterBitmap* bitmap, int width, int height)
 RasterBitmap* RasterDecodeTarget(RasterBitmap* target, int width, int height)
 {
   if (width <= 0 || height <= 0) return nullptr;
+  // Wide arithmetic: a damaged header must not wrap around to a small size.
+  if (static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) * 4 > RasterLargestDecodedBytes)
+    return nullptr;
   if (target) {
     target->Resize(width, height);
     return HoldsImage(target, width, height) ? target : nullptr;

@@ -143,6 +143,10 @@ RasterBitmap* DecodeJpeg(void (*attach)(j_decompress_ptr, void*), void* source, 
   }
 
   jpeg_create_decompress(&decompressor);
+  // Progressive and multi-scan images are held whole in the library's memory before the first row
+  // comes out; unbounded, a few hundred bytes could declare tens of gigabytes. Beyond the budget
+  // the library reports an error instead of allocating.
+  decompressor.mem->max_memory_to_use = static_cast<long>(RasterLargestDecodedBytes);
   attach(&decompressor, source);
   RasterBitmap* bitmap = ReadScanlines(&decompressor, target, &created);
   if (bitmap) jpeg_finish_decompress(&decompressor);

@@ -2,7 +2,8 @@
 // Colour images arrive as RasterPixels with alpha 255, grey images as grey pixels with alpha 255;
 // images of any other component count (CMYK) come out as a bitmap of the right size, all zero.
 // Data that ends early is completed with an end-of-image marker, so the rows that were not in the
-// data come out as the JPEG library completes them.
+// data come out as the JPEG library completes them. An image whose decoding needs more working
+// memory than the largest decoded bitmap may take gives null.
 // Target bitmaps, ownership and failures as for the PNG decoders: null on any failure, nothing
 // left behind.
 #pragma once

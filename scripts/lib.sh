@@ -33,3 +33,33 @@ configure_and_build() {
   cmake -S "$ROOT" -B "$dir" -G Ninja -DWARNINGS_AS_ERRORS=ON "${args[@]}" >/dev/null
   cmake --build "$dir" -j "$JOBS" ${targets[@]+--target "${targets[@]}"}
 }
+
+# Some libraries are built from Debian's own sources (for another target, or instrumented); that
+# needs the source indexes, enabled once.
+enable_source_indexes() {
+  local list=/etc/apt/sources.list.d/debian.sources
+  if [ -f "$list" ] && ! grep -q '^Types:.*deb-src' "$list"; then
+    sed -i 's/^Types: deb$/Types: deb deb-src/' "$list"
+  fi
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+}
+
+# fetch_source PACKAGE [FALLBACK]: unpacks into the current directory
+fetch_source() {
+  local pkg="$1" fallback="${2:-}"
+  if ! apt-get source -qq "$pkg" >"source-$pkg.log" 2>&1; then
+    [ -n "$fallback" ] || { cat "source-$pkg.log"; return 1; }
+    # The newest security upload's files are sometimes missing from the mirror.
+    apt-get source -qq "$fallback" >"source-$pkg.log" 2>&1 || { cat "source-$pkg.log"; return 1; }
+  fi
+}
+
+# install_from_source SOURCE_DIR BUILD_DIR PREFIX [cmake args...]: a release build installed into
+# PREFIX; the log is shown only when a step fails.
+install_from_source() {
+  local src="$1" build="$2" prefix="$3"; shift 3
+  cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" \
+    >"$build.log" 2>&1 || { cat "$build.log"; return 1; }
+  cmake --build "$build" -j "$JOBS" >>"$build.log" 2>&1 && cmake --install "$build" >>"$build.log" 2>&1 ||
+    { tail -40 "$build.log"; return 1; }
+}

@@ -65,6 +65,7 @@ public:
   bool IsBottomUp() override { return mBottomUp; }
   bool Resize(int width, int height) override
   {
+    ++mResizeCalls;
     if (width == mWidth && height == mHeight) return false;
     if (mRefuses) return true;
     mWidth = width;
@@ -73,9 +74,12 @@ public:
     return true;
   }
 
+  int ResizeCalls() const { return mResizeCalls; }
+
 private:
   bool mBottomUp;
   bool mRefuses;
+  int mResizeCalls = 0;
   int mWidth = 0;
   int mHeight = 0;
   std::vector<RasterPixel> mPixels;
@@ -101,6 +105,23 @@ void RewriteChunkCrc(Bytes& png, std::size_t chunkStart)
   Bytes jpeg = WriteJpeg(32, 32, 3, ColourRamp(32, 32));
   const Bytes badTable = {0xFF, 0xDB, 0x00, 0x03, 0x05};
   jpeg.insert(jpeg.end() - 2, badTable.begin(), badTable.end());
+  return jpeg;
+}
+
+// The same JPEG declaring another size in its frame header; the data then ends long before the
+// image does.
+Bytes WithJpegSize(Bytes jpeg, int width, int height)
+{
+  for (std::size_t at = 2; at + 9 <= jpeg.size(); ++at) {
+    if (jpeg[at] == 0xFF && (jpeg[at + 1] == 0xC0 || jpeg[at + 1] == 0xC2)) {
+      jpeg[at + 5] = static_cast<unsigned char>(height >> 8);
+      jpeg[at + 6] = static_cast<unsigned char>(height);
+      jpeg[at + 7] = static_cast<unsigned char>(width >> 8);
+      jpeg[at + 8] = static_cast<unsigned char>(width);
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no frame header";
   return jpeg;
 }
 
@@ -226,16 +247,38 @@ TEST(PngDecoder, DataCutInsideTheImageGivesNullAndCutAfterItDecodes)
   EXPECT_EQ(ImagePixels(bitmap.get()), c.expected);
 }
 
-TEST(PngDecoder, ImageTooLargeToAllocateGivesNull)
+TEST(ImageDecoders, ImageTooLargeToAllocateGivesNull)
 {
   // 65536 x 16385 pixels are 2^32 + 2^18 bytes: 32-bit arithmetic would make that a 256 KiB buffer
   // which the second row, present in the data, would overrun.
-  const Bytes cases[] = {PngHeaderAndRows(65536, 16385, 2), PngHeaderAndRows(1000000, 1000000, 0)};
-  for (const Bytes& png : cases) {
+  const Bytes pngCases[] = {PngHeaderAndRows(65536, 16385, 2), PngHeaderAndRows(1000000, 1000000, 0)};
+  for (const Bytes& png : pngCases) {
     EXPECT_EQ(RasterDecodePngMemory(png.data(), png.size(), nullptr), nullptr);
     RasterMemBitmap target(4, 4, 4);
     EXPECT_EQ(RasterDecodePngMemory(png.data(), png.size(), &target), nullptr);
   }
+
+  // A target of the caller's is not even asked to take such a size, whatever its own arithmetic.
+  const Bytes jpeg = WithJpegSize(WriteJpeg(16, 16, 3, ColourRamp(16, 16)), 65500, 65500);
+  VectorBitmap target(false, true);
+  EXPECT_EQ(RasterDecodePngMemory(pngCases[0].data(), pngCases[0].size(), &target), nullptr);
+  EXPECT_EQ(RasterDecodeJpegMemory(jpeg.data(), jpeg.size(), &target), nullptr);
+  EXPECT_EQ(target.ResizeCalls(), 0);
+}
+
+// A progressive image is read whole into the JPEG library's memory before its first row comes out.
+// At 19000 x 19000 pixels its bitmap would fit, but its working memory is above the budget.
+TEST(JpegDecoder, ImageNeedingMoreWorkingMemoryThanTheBudgetGivesNull)
+{
+  const Bytes progressive = WriteJpeg(16, 16, 3, ColourRamp(16, 16), true);
+  const Bytes tooLarge = WithJpegSize(progressive, 19000, 19000);
+  EXPECT_EQ(RasterDecodeJpegMemory(tooLarge.data(), tooLarge.size(), nullptr), nullptr);
+
+  const Bytes withinBudget = WithJpegSize(progressive, 1500, 1000);
+  Decoded bitmap(RasterDecodeJpegMemory(withinBudget.data(), withinBudget.size(), nullptr));
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->Width(), 1500);
+  EXPECT_EQ(bitmap->Height(), 1000);
 }
 
 #ifdef __GLIBC__
