@@ -15,7 +15,9 @@
 
 #include "dsp/BiquadFilter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -48,11 +50,10 @@ public:
     // is skipped once per block. A band's left and right sections run side by side: two
     // independent recursions the processor can overlap.
     float chunk[2][kChunkFrames];
-    double peak[2] = {0.0, 0.0};
+    std::int32_t largest[2] = {0, 0};
     for (int start = 0; start < nFrames; start += kChunkFrames) {
       const int n = nFrames - start < kChunkFrames ? nFrames - start : kChunkFrames;
-      for (int channel = 0; channel < 2; ++channel)
-        for (int s = 0; s < n; ++s) chunk[channel][s] = static_cast<float>(inputs[channel][start + s]);
+      for (int channel = 0; channel < 2; ++channel) ToSingle(inputs[channel] + start, chunk[channel], n);
       for (int i = 0; i < mActiveCount; ++i) {
         // Local copies let the state live in registers; the chunk's floats might alias it otherwise.
         Section left = mSections[2 * mActive[i]];
@@ -65,17 +66,12 @@ public:
         mSections[2 * mActive[i] + 1] = right;
       }
       for (int channel = 0; channel < 2; ++channel) {
-        for (int s = 0; s < n; ++s) {
-          const double y = static_cast<double>(chunk[channel][s]) * gain;
-          outputs[channel][start + s] = y;
-          // An infinite sample would hold the meter fed from the peak at infinity for good.
-          const double magnitude = std::fabs(y);
-          if (magnitude > peak[channel] && magnitude <= kLargest) peak[channel] = magnitude;
-        }
+        ScaleOut(chunk[channel], outputs[channel] + start, n, gain);
+        largest[channel] = std::max(largest[channel], LargestFiniteBits(chunk[channel], n));
       }
     }
-    peaks[0] = peak[0];
-    peaks[1] = peak[1];
+    for (int channel = 0; channel < 2; ++channel)
+      peaks[channel] = Peak(largest[channel], gain, outputs[channel], nFrames);
   }
 
   const Section& SectionAt(int index) const { return mSections[index]; }
@@ -83,6 +79,51 @@ public:
 private:
   static constexpr int kChunkFrames = 128;
   static constexpr double kLargest = std::numeric_limits<double>::max();
+
+  static constexpr std::int32_t kMagnitudeMask = 0x7FFFFFFF;
+  static constexpr std::int32_t kInfinityBits = 0x7F800000;
+
+  static void ToSingle(const double* in, float* out, int n)
+  {
+    for (int s = 0; s < n; ++s) out[s] = static_cast<float>(in[s]);
+  }
+
+  static void ScaleOut(const float* chunk, double* out, int n, double gain)
+  {
+    for (int s = 0; s < n; ++s) out[s] = static_cast<double>(chunk[s]) * gain;
+  }
+
+  // The largest finite magnitude among the samples, as its bit pattern: for non-negative floats
+  // the patterns order like the values, so the search stays in integers and vectorises.
+  static std::int32_t LargestFiniteBits(const float* chunk, int n)
+  {
+    std::int32_t largest = 0;
+    for (int s = 0; s < n; ++s) {
+      std::int32_t bits;
+      std::memcpy(&bits, &chunk[s], sizeof bits);
+      const std::int32_t magnitude = bits & kMagnitudeMask;
+      largest = std::max(largest, magnitude < kInfinityBits ? magnitude : 0);
+    }
+    return largest;
+  }
+
+  // The block's largest finite absolute output. Rounding is monotonic, so the largest output
+  // magnitude is the largest single-precision magnitude times |gain|. When that product is not
+  // finite (an absurd gain), the outputs themselves are searched.
+  static double Peak(std::int32_t largestBits, double gain, const double* out, int n)
+  {
+    float largest;
+    std::memcpy(&largest, &largestBits, sizeof largest);
+    const double peak = static_cast<double>(largest) * std::fabs(gain);
+    if (std::isfinite(peak)) return peak;
+    double searched = 0.0;
+    for (int s = 0; s < n; ++s) {
+      // An infinite sample would hold the meter fed from the peak at infinity for good.
+      const double magnitude = std::fabs(out[s]);
+      if (magnitude > searched && magnitude <= kLargest) searched = magnitude;
+    }
+    return searched;
+  }
 
   struct DesignArgs {
     double freq, sampleRate, bandwidthOctaves, gainDb;
