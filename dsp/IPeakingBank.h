@@ -45,12 +45,34 @@ public:
                double peaks[2])
   {
     if (mActiveStale) CollectActiveBands();
-    // Sections are independent filters in series, so running each over a chunk before the next
-    // gives the same samples as running each sample through the whole cascade, and a bypassed band
-    // is skipped once per block. A band's left and right sections run side by side: two
-    // independent recursions the processor can overlap.
-    float chunk[2][kChunkFrames];
     std::int32_t largest[2] = {0, 0};
+    if (mActiveCount == 0) {
+      // Every band is bypassed: each output is its input rounded to single precision, times gain.
+      for (int channel = 0; channel < 2; ++channel)
+        largest[channel] = ScaleOut(inputs[channel], outputs[channel], nFrames, gain);
+    } else {
+      RunCascades(inputs, outputs, nFrames, gain, largest);
+    }
+    for (int channel = 0; channel < 2; ++channel)
+      peaks[channel] = Peak(largest[channel], gain, outputs[channel], nFrames);
+  }
+
+  const Section& SectionAt(int index) const { return mSections[index]; }
+
+private:
+  static constexpr int kChunkFrames = 128;
+  static constexpr double kLargest = std::numeric_limits<double>::max();
+
+  static constexpr std::int32_t kMagnitudeMask = 0x7FFFFFFF;
+
+  // Sections are independent filters in series, so running each over a chunk before the next
+  // gives the same samples as running each sample through the whole cascade, and a bypassed band
+  // is skipped once per block. A band's left and right sections run side by side: two independent
+  // recursions the processor can overlap.
+  void RunCascades(const double* const* inputs, double* const* outputs, int nFrames, double gain,
+                   std::int32_t largest[2])
+  {
+    float chunk[2][kChunkFrames];
     for (int start = 0; start < nFrames; start += kChunkFrames) {
       const int n = nFrames - start < kChunkFrames ? nFrames - start : kChunkFrames;
       for (int channel = 0; channel < 2; ++channel) ToSingle(inputs[channel] + start, chunk[channel], n);
@@ -65,51 +87,37 @@ public:
         mSections[2 * mActive[i]] = left;
         mSections[2 * mActive[i] + 1] = right;
       }
-      for (int channel = 0; channel < 2; ++channel) {
-        ScaleOut(chunk[channel], outputs[channel] + start, n, gain);
-        largest[channel] = std::max(largest[channel], LargestFiniteBits(chunk[channel], n));
-      }
+      for (int channel = 0; channel < 2; ++channel)
+        largest[channel] = std::max(largest[channel], ScaleOut(chunk[channel], outputs[channel] + start, n, gain));
     }
-    for (int channel = 0; channel < 2; ++channel)
-      peaks[channel] = Peak(largest[channel], gain, outputs[channel], nFrames);
   }
-
-  const Section& SectionAt(int index) const { return mSections[index]; }
-
-private:
-  static constexpr int kChunkFrames = 128;
-  static constexpr double kLargest = std::numeric_limits<double>::max();
-
-  static constexpr std::int32_t kMagnitudeMask = 0x7FFFFFFF;
-  static constexpr std::int32_t kInfinityBits = 0x7F800000;
 
   static void ToSingle(const double* in, float* out, int n)
   {
     for (int s = 0; s < n; ++s) out[s] = static_cast<float>(in[s]);
   }
 
-  static void ScaleOut(const float* chunk, double* out, int n, double gain)
-  {
-    for (int s = 0; s < n; ++s) out[s] = static_cast<double>(chunk[s]) * gain;
-  }
-
-  // The largest finite magnitude among the samples, as its bit pattern: for non-negative floats
-  // the patterns order like the values, so the search stays in integers and vectorises.
-  static std::int32_t LargestFiniteBits(const float* chunk, int n)
+  // Writes each sample rounded to single precision times gain, in double, and returns the largest
+  // single-precision magnitude as its bit pattern (infinity and NaN patterns lie above every
+  // finite one): for non-negative floats the patterns order like the values, so the search stays
+  // in integers and the loop vectorises.
+  template <typename Sample>
+  static std::int32_t ScaleOut(const Sample* in, double* out, int n, double gain)
   {
     std::int32_t largest = 0;
     for (int s = 0; s < n; ++s) {
+      const float v = static_cast<float>(in[s]);
+      out[s] = static_cast<double>(v) * gain;
       std::int32_t bits;
-      std::memcpy(&bits, &chunk[s], sizeof bits);
-      const std::int32_t magnitude = bits & kMagnitudeMask;
-      largest = std::max(largest, magnitude < kInfinityBits ? magnitude : 0);
+      std::memcpy(&bits, &v, sizeof bits);
+      largest = std::max(largest, bits & kMagnitudeMask);
     }
     return largest;
   }
 
   // The block's largest finite absolute output. Rounding is monotonic, so the largest output
   // magnitude is the largest single-precision magnitude times |gain|. When that product is not
-  // finite (an absurd gain), the outputs themselves are searched.
+  // finite (a non-finite sample, or an absurd gain), the outputs themselves are searched.
   static double Peak(std::int32_t largestBits, double gain, const double* out, int n)
   {
     float largest;
