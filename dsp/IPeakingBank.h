@@ -8,8 +8,8 @@
 //   since the coefficients would come out identical; the output is that of designing every time.
 // - Process() replaces nFrames samples of both outputs with the cascade output of the matching
 //   input (rounded to single precision on the way in) times gain, and reports each channel's
-//   largest finite absolute output (0 when there is none). It does not allocate. Inputs may be the
-//   outputs (in place). Both channels of a band always share one design.
+//   largest finite absolute output (0 when there is none). It does not allocate. Each input may be
+//   its own channel's output (in place). Both channels of a band always share one design.
 // - Nothing clears the signal state: redesigns change coefficients between blocks only.
 #pragma once
 
