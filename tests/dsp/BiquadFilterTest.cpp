@@ -58,6 +58,22 @@ struct ShapeCase {
   double b0, b1, b2, a1, a2;
 };
 
+// Designs the case's shape at 48 kHz with a Q and the gain that makes A = 2, and compares the
+// five normalised coefficients with the case's.
+void ExpectDesignAtGainTwo(const ShapeCase& c, double freq, double q)
+{
+  SCOPED_TRACE(static_cast<int>(c.type));
+  PlainBiquad f;
+  f.Design(c.type, freq, 48000.0, q, 40.0 * std::log10(2.0), false);
+  const BiquadCoefficients k = f.Coefficients();
+  const double tol = 2e-6;
+  EXPECT_NEAR(k.b0, c.b0, tol);
+  EXPECT_NEAR(k.b1, c.b1, tol);
+  EXPECT_NEAR(k.b2, c.b2, tol);
+  EXPECT_NEAR(k.a1, c.a1, tol);
+  EXPECT_NEAR(k.a2, c.a2, tol);
+}
+
 // At a quarter of the sample rate cos(w0) = 0 and sin(w0) = 1, so with Q = 0.5 alpha is 1 and
 // the normalised coefficients reduce to the closed forms below (A = 2 for the gain shapes,
 // beta = sqrt(2) / 0.5 = 2 sqrt(2) for the shelves).
@@ -77,19 +93,7 @@ TEST(BiquadDesign, EveryShapeAtQuarterSampleRateMatchesHandValues)
       {BiquadType::HighShelf, 2.0, -4.0 / (3.0 + s), 2.0 * (3.0 - s) / (3.0 + s), 2.0 / (3.0 + s),
        (3.0 - s) / (3.0 + s)},
   };
-  const double gainForA2 = 40.0 * std::log10(2.0);
-  for (const ShapeCase& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.type));
-    PlainBiquad f;
-    f.Design(c.type, 12000.0, 48000.0, 0.5, gainForA2, false);
-    const BiquadCoefficients k = f.Coefficients();
-    const double tol = 2e-6;
-    EXPECT_NEAR(k.b0, c.b0, tol);
-    EXPECT_NEAR(k.b1, c.b1, tol);
-    EXPECT_NEAR(k.b2, c.b2, tol);
-    EXPECT_NEAR(k.a1, c.a1, tol);
-    EXPECT_NEAR(k.a2, c.a2, tol);
-  }
+  for (const ShapeCase& c : cases) ExpectDesignAtGainTwo(c, 12000.0, 0.5);
 }
 
 // At a sixth of the sample rate cos(w0) = 1/2 and sin(w0) = sqrt(3)/2, so Q = sqrt(3)/2 gives
@@ -111,18 +115,7 @@ TEST(BiquadDesign, EveryShapeAtSixthOfSampleRateMatchesHandValues)
       {BiquadType::HighShelf, (7.0 + 2.0 * r) / (2.5 + r), -10.0 / (2.5 + r), (7.0 - 2.0 * r) / (2.5 + r),
        -1.0 / (2.5 + r), (2.5 - r) / (2.5 + r)},
   };
-  for (const ShapeCase& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.type));
-    PlainBiquad f;
-    f.Design(c.type, 8000.0, 48000.0, t / 2.0, 40.0 * std::log10(2.0), false);
-    const BiquadCoefficients k = f.Coefficients();
-    const double tol = 2e-6;
-    EXPECT_NEAR(k.b0, c.b0, tol);
-    EXPECT_NEAR(k.b1, c.b1, tol);
-    EXPECT_NEAR(k.b2, c.b2, tol);
-    EXPECT_NEAR(k.a1, c.a1, tol);
-    EXPECT_NEAR(k.a2, c.a2, tol);
-  }
+  for (const ShapeCase& c : cases) ExpectDesignAtGainTwo(c, 8000.0, t / 2.0);
 }
 
 TEST(BiquadDesign, BandwidthModeUsesOctavesForAlphaButQForShelves)
