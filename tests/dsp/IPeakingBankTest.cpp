@@ -35,7 +35,7 @@ struct Reference {
         sections[2 * n + c].Design(BiquadType::Peaking, kFreqs[n], sampleRate, kWidths[n],
                                    kGains[n], true);
   }
-  // One sample through one channel's cascade, top band first, the way the effects specify it.
+  // One sample through one channel's cascade, top band first, the way the effects run it.
   double Run(int channel, double x, double gain, bool topFirst = true)
   {
     float v = static_cast<float>(x);
