@@ -1,43 +1,15 @@
 // Baskel, the octave-series harmonic equaliser: 16 peaking bands at 1, 1.5, 2, 3, 4, 6 ... 192
-// times a tunable fundamental (Tune, 20 to 80 Hz, parameter 17), each with a gain (parameters 1
-// to 16) and a bandwidth in octaves (parameters 18 to 33), then an output gain (parameter 0).
-// Parameter 34 is reported to the host but never declared; nothing reads it.
-//
-// Contract: every parameter change and every reset redesigns all bands; only a parameter change
-// refreshes the output gain factor. No hook clears the filter state. Each block updates the two
-// meter levels, readable from any thread with MeterLevel().
+// times the Tune fundamental, the fundamental and its fifth in each of eight octaves. Flat bands
+// are bypassed bit for bit. It reports 35 parameters but declares only 0 to 33: parameter 34 keeps
+// the undeclared state, is saved and restored like the others, and nothing reads it.
 #pragma once
 
-#include "dsp/IPeakMeter.h"
-#include "dsp/IPeakingBank.h"
-#include "vst/IEffectVST.h"
+#include "effects/harmonic/IHarmonicEqualiser.h"
 
-class Baskel : public IEffectVST {
+class Baskel : public IHarmonicEqualiser<true> {
 public:
-  static constexpr int kBandCount = 16;
-  static constexpr int kGainParam = 0;
-  static constexpr int kBandGainParam = 1;  // + band - 1
-  static constexpr int kTuneParam = 17;
-  static constexpr int kBandWidthParam = 18;  // + band - 1
   static constexpr int kParamCount = 35;
-  static constexpr double kMultipliers[kBandCount] = {1,  1.5, 2,  3,  4,  6,  8,   12,
-                                                      16, 24,  32, 48, 64, 96, 128, 192};
+  static constexpr Series kMultipliers = {1, 1.5, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192};
 
   explicit Baskel(audioMasterCallback host);
-  ~Baskel() override;
-
-  void OnReset() override;
-  void OnParamChanged(int paramIdx) override;
-  void ProcessBlock(double** inputs, double** outputs, int nFrames) override;
-
-  double MeterLevel(int channel) const { return mMeters[channel].Level(); }
-
-private:
-  void Redesign();
-
-  IPeakingBank<kBandCount, true> mBank;
-  double mSampleRate = 0.0;
-  double mOutputGain = 1.0;
-  IPeakMeter mMeters[2];
-  int mMeterControls[2] = {2, 3};
 };

@@ -58,6 +58,22 @@ struct ShapeCase {
   double b0, b1, b2, a1, a2;
 };
 
+// Designs the case's shape at 48 kHz with a Q and the gain that makes A = 2, and compares the
+// five normalised coefficients with the case's.
+void ExpectDesignAtGainTwo(const ShapeCase& c, double freq, double q)
+{
+  SCOPED_TRACE(static_cast<int>(c.type));
+  PlainBiquad f;
+  f.Design(c.type, freq, 48000.0, q, 40.0 * std::log10(2.0), false);
+  const BiquadCoefficients k = f.Coefficients();
+  const double tol = 2e-6;
+  EXPECT_NEAR(k.b0, c.b0, tol);
+  EXPECT_NEAR(k.b1, c.b1, tol);
+  EXPECT_NEAR(k.b2, c.b2, tol);
+  EXPECT_NEAR(k.a1, c.a1, tol);
+  EXPECT_NEAR(k.a2, c.a2, tol);
+}
+
 // At a quarter of the sample rate cos(w0) = 0 and sin(w0) = 1, so with Q = 0.5 alpha is 1 and
 // the normalised coefficients reduce to the closed forms below (A = 2 for the gain shapes,
 // beta = sqrt(2) / 0.5 = 2 sqrt(2) for the shelves).
@@ -77,19 +93,29 @@ TEST(BiquadDesign, EveryShapeAtQuarterSampleRateMatchesHandValues)
       {BiquadType::HighShelf, 2.0, -4.0 / (3.0 + s), 2.0 * (3.0 - s) / (3.0 + s), 2.0 / (3.0 + s),
        (3.0 - s) / (3.0 + s)},
   };
-  const double gainForA2 = 40.0 * std::log10(2.0);
-  for (const ShapeCase& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.type));
-    PlainBiquad f;
-    f.Design(c.type, 12000.0, 48000.0, 0.5, gainForA2, false);
-    const BiquadCoefficients k = f.Coefficients();
-    const double tol = 2e-6;
-    EXPECT_NEAR(k.b0, c.b0, tol);
-    EXPECT_NEAR(k.b1, c.b1, tol);
-    EXPECT_NEAR(k.b2, c.b2, tol);
-    EXPECT_NEAR(k.a1, c.a1, tol);
-    EXPECT_NEAR(k.a2, c.a2, tol);
-  }
+  for (const ShapeCase& c : cases) ExpectDesignAtGainTwo(c, 12000.0, 0.5);
+}
+
+// At a sixth of the sample rate cos(w0) = 1/2 and sin(w0) = sqrt(3)/2, so Q = sqrt(3)/2 gives
+// alpha = 1/2; with A = 2, beta sin(w0) = sqrt(2). Unlike a quarter of the sample rate, every
+// cos(w0) term counts here, so a wrong sign or factor on one shows.
+TEST(BiquadDesign, EveryShapeAtSixthOfSampleRateMatchesHandValues)
+{
+  const double r = std::sqrt(2.0), t = std::sqrt(3.0);
+  const ShapeCase cases[] = {
+      {BiquadType::LowPass, 1.0 / 6.0, 1.0 / 3.0, 1.0 / 6.0, -2.0 / 3.0, 1.0 / 3.0},
+      {BiquadType::HighPass, 0.5, -1.0, 0.5, -2.0 / 3.0, 1.0 / 3.0},
+      {BiquadType::BandPassSkirt, t / 6.0, 0.0, -t / 6.0, -2.0 / 3.0, 1.0 / 3.0},
+      {BiquadType::BandPassPeak, 1.0 / 3.0, 0.0, -1.0 / 3.0, -2.0 / 3.0, 1.0 / 3.0},
+      {BiquadType::Notch, 2.0 / 3.0, -2.0 / 3.0, 2.0 / 3.0, -2.0 / 3.0, 1.0 / 3.0},
+      {BiquadType::AllPass, 1.0 / 3.0, -2.0 / 3.0, 1.0, -2.0 / 3.0, 1.0 / 3.0},
+      {BiquadType::Peaking, 1.6, -0.8, 0.0, -0.8, 0.6},
+      {BiquadType::LowShelf, (5.0 + 2.0 * r) / (3.5 + r), -2.0 / (3.5 + r), (5.0 - 2.0 * r) / (3.5 + r),
+       -5.0 / (3.5 + r), (3.5 - r) / (3.5 + r)},
+      {BiquadType::HighShelf, (7.0 + 2.0 * r) / (2.5 + r), -10.0 / (2.5 + r), (7.0 - 2.0 * r) / (2.5 + r),
+       -1.0 / (2.5 + r), (2.5 - r) / (2.5 + r)},
+  };
+  for (const ShapeCase& c : cases) ExpectDesignAtGainTwo(c, 8000.0, t / 2.0);
 }
 
 TEST(BiquadDesign, BandwidthModeUsesOctavesForAlphaButQForShelves)
@@ -207,6 +233,30 @@ TEST(BiquadProcess, PlainVariantFiltersAtZeroDbWithinRounding)
   const std::vector<float> in = Noise(4096);
   for (float x : in) EXPECT_NEAR(f.ProcessSample(x), x, 1e-5);
   EXPECT_NE(f.State().x1, 0.0f);  // it did run the recursion
+}
+
+// The output is the five products of single-precision operands summed left to right in double,
+// then rounded once. The same sum in single precision differs on some samples, so the comparison
+// can tell the arithmetic apart.
+TEST(BiquadProcess, SumIsFormedLeftToRightInDoubleThenRounded)
+{
+  PlainBiquad f;
+  f.Design(BiquadType::Peaking, 3000.0, 44100.0, 0.7, 11.0, true);
+  const BiquadCoefficients k = f.Coefficients();
+  float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  int singleDiffers = 0;
+  for (float x : Noise(20000)) {
+    const double sum = static_cast<double>(k.b0) * x + static_cast<double>(k.b1) * x1 +
+                       static_cast<double>(k.b2) * x2 - static_cast<double>(k.a1) * y1 -
+                       static_cast<double>(k.a2) * y2;
+    const float expected = static_cast<float>(sum);
+    const float single = k.b0 * x + k.b1 * x1 + k.b2 * x2 - k.a1 * y1 - k.a2 * y2;
+    singleDiffers += Bits(single) != Bits(expected);
+    const float y = f.ProcessSample(x);
+    ASSERT_EQ(Bits(y), Bits(expected));
+    x2 = x1, x1 = x, y2 = y1, y1 = y;
+  }
+  EXPECT_GT(singleDiffers, 0);
 }
 
 TEST(BiquadProcess, ZeroAndSubnormalOutputsLeaveAsPositiveZero)

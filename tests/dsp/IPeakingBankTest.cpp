@@ -35,7 +35,7 @@ struct Reference {
         sections[2 * n + c].Design(BiquadType::Peaking, kFreqs[n], sampleRate, kWidths[n],
                                    kGains[n], true);
   }
-  // One sample through one channel's cascade, top band first, the way the effects specify it.
+  // One sample through one channel's cascade, top band first, the way the effects run it.
   double Run(int channel, double x, double gain, bool topFirst = true)
   {
     float v = static_cast<float>(x);
@@ -119,6 +119,36 @@ TEST(PeakingBankPeaks, NonFiniteSamplesDoNotCount)
   EXPECT_EQ(outLeft[1], -inf);  // the samples themselves go out as they are
   EXPECT_EQ(peaks[0], 0.5);
   EXPECT_EQ(peaks[1], 0.0);
+}
+
+// The peak is the largest finite |output|, whatever the gain: one that overflows some outputs to
+// infinity, a negative one, or none that gives a finite output at all.
+TEST(PeakingBankPeaks, FollowTheOutputsForAnyGain)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double gain;
+    double left[3], right[3];
+    double peakLeft, peakRight;
+  } cases[] = {
+      {1e300, {0.5, 1e10, -0.25}, {0.0, -1e10, 0.0}, 5e299, 0.0},
+      {-2.0, {0.25, -0.75, 0.0}, {-0.5, 0.125, 0.0}, 1.5, 1.0},
+      {std::nan(""), {0.25, 0.5, 1.0}, {1.0, 1.0, 1.0}, 0.0, 0.0},
+      {inf, {0.0, 0.5, 0.0}, {0.0, 0.0, 0.0}, 0.0, 0.0},
+      {0.0, {0.5, -inf, 0.0}, {0.0, 0.0, 0.0}, 0.0, 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gain);
+    IPeakingBank<1, true> bank;
+    bank.DesignBand(0, 1000.0, 48000.0, 1.0, 0.0);  // flat: the outputs are inputs times gain
+    double outLeft[3], outRight[3];
+    const double* in[2] = {c.left, c.right};
+    double* out[2] = {outLeft, outRight};
+    double peaks[2] = {-1.0, -1.0};
+    bank.Process(in, out, 3, c.gain, peaks);
+    EXPECT_EQ(peaks[0], c.peakLeft);
+    EXPECT_EQ(peaks[1], c.peakRight);
+  }
 }
 
 TEST(PeakingBankDesign, SkippedDesignsNeverDifferFromFreshOnes)
