@@ -60,7 +60,8 @@ public:
   virtual void EditorResized(int width, int height) = 0;
   virtual void AdaptToHost() = 0;
   virtual void AttachEditor(IEditorSurface* editor);
-  // A size below 1 is refused (returns false); so is one whose scratch buffers cannot be had.
+  // A new size zeroes every scratch buffer; the current size changes nothing. A size below 1, or
+  // one whose scratch buffers cannot be had, is refused (false) and changes nothing either.
   virtual bool SetBlockSize(int blockSize);
   virtual void SetLatency(int samples) { mLatency = samples; }
   virtual bool SendMidiMessage(const IMidiMessage* msg) = 0;
@@ -116,6 +117,12 @@ protected:
 private:
   template <typename Channel>
   static void SetConnected(IPtrList<Channel>& channels, int start, int count, bool connected);
+  template <typename Channel>
+  static bool ResizeScratch(IPtrList<Channel>& channels, int size);
+  template <typename Channel>
+  static void ZeroScratch(IPtrList<Channel>& channels);
+  template <typename Channel>
+  static void PointUnconnectedAtScratch(IPtrList<Channel>& channels);
   bool AddPreset(int slotNumber);
 
   IPtrList<IChannelIO> mChannelIO;

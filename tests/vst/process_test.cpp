@@ -182,40 +182,45 @@ TEST(Processing, NegativeFrameCountDoesNothing)
   EXPECT_EQ(d.out0, std::vector<double>(4, 0.5));
 }
 
-// Disabled while the unconnected-scratch expectation is checked against the binding; see the issue note.
-TEST(Processing, DISABLED_BlockSizeChanges)
+TEST(Processing, ScratchBuffersAreZeroedOnlyByANewBlockSize)
 {
   TestHost t;
   VstSpeakerArrangement mono{};
   mono.numChannels = 1;
   t.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&mono), nullptr);
 
-  // Write something into input 1's scratch buffer through the effect: in-place processing on the
-  // unconnected slot is visible in the next block.
-  double* scratch1 = nullptr;
-  t.Plug()->blockHook = nullptr;
+  // The effect writes into its unconnected input 1 in place; the next block reads it back.
   std::vector<float> in0(4, 0.5f), out0(4), out1(4);
   float* ins[1] = {in0.data()};
   float* outs[2] = {out0.data(), out1.data()};
+  t.Plug()->blockHook = [](TestEffect* plug) { plug->lastInputs[1][0] = 0.125; };
   t.effect->processReplacing(t.effect, ins, outs, 4);
-  scratch1 = t.Plug()->lastInputs[1];
-  scratch1[0] = 0.125;
+  t.Plug()->blockHook = nullptr;
+  const auto input1AfterBlock = [&] {
+    t.effect->processReplacing(t.effect, ins, outs, 4);
+    return t.Plug()->firstInputSample[1];
+  };
+  ASSERT_EQ(input1AfterBlock(), 0.125);
 
+  // Refused sizes change nothing: no reset, same size, same contents. 2147483647 cannot be had.
+  std::vector<VstIntPtr> refused = {0, -64, 2147483647};
+  if (sizeof(VstIntPtr) > 4) {
+    refused.push_back(static_cast<VstIntPtr>(-(1LL << 32) + 64));  // must not be read as 64
+  }
   const int resets = t.Plug()->resets;
-  for (VstIntPtr bad : {VstIntPtr{0}, VstIntPtr{-64}, VstIntPtr{2147483647}}) {  // the last cannot be had
-    t.Dispatch(effSetBlockSize, 0, bad);
-    EXPECT_EQ(t.Plug()->GetBlockSize(), 1024) << bad;
+  for (VstIntPtr size : refused) {
+    t.Dispatch(effSetBlockSize, 0, size);
+    EXPECT_EQ(t.Plug()->GetBlockSize(), 1024) << size;
+    EXPECT_EQ(input1AfterBlock(), 0.125) << size;
   }
   EXPECT_EQ(t.Plug()->resets, resets);
 
-  t.Dispatch(effSetBlockSize, 0, 1024);  // the same size keeps the scratch contents
+  t.Dispatch(effSetBlockSize, 0, 1024);  // the current size: a reset, nothing else
   EXPECT_EQ(t.Plug()->resets, resets + 1);
-  t.effect->processReplacing(t.effect, ins, outs, 4);
-  EXPECT_EQ(t.Plug()->firstInputSample[1], 0.125);
+  EXPECT_EQ(input1AfterBlock(), 0.125);
 
   t.Dispatch(effSetBlockSize, 0, 256);  // a new size zeroes every scratch buffer
   EXPECT_EQ(t.Plug()->GetBlockSize(), 256);
-  t.effect->processReplacing(t.effect, ins, outs, 4);
-  EXPECT_EQ(t.Plug()->firstInputSample[1], 0.0);
+  EXPECT_EQ(input1AfterBlock(), 0.0);
   EXPECT_EQ(out1, std::vector<float>(4, 0.0f));
 }
