@@ -237,6 +237,11 @@ void IEffectBase::SetConnected(IPtrList<Channel>& channels, int start, int count
   const long long end = std::min<long long>(static_cast<long long>(start) + count, channels.Count());
   for (long long i = std::max(start, 0); i < end; ++i) {
     Channel* channel = channels.Get(static_cast<int>(i));
+    if (channel->connected && !connected) {
+      // The scratch buffer of a channel the host stops feeding still holds the last block it
+      // carried; left there, that block would be played again at every block from now on.
+      Silence(channel->scratch);
+    }
     channel->connected = connected;
     if (!connected) {
       *channel->slot = channel->scratch.Data();

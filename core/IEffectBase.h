@@ -6,7 +6,8 @@
 // - An effect overrides OnReset, OnParamChanged and ProcessBlock; the other hooks have defaults.
 //   The host-facing operations are pure here: a binding (IEffectVST) provides them.
 // - ProcessBlock receives one pointer per channel, never null once the block size is set: an
-//   unconnected channel reads and writes its own scratch buffer.
+//   unconnected channel reads and writes its own scratch buffer, which is silent from the moment
+//   the channel is disconnected.
 // - Every operation reached from a host or the editor runs under the plug-in lock, which is
 //   re-entrant, so a host answering a notification by calling back on the same thread proceeds.
 // - Indexes from outside are checked by the caller of these operations; GetParam and

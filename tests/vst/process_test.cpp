@@ -82,6 +82,11 @@ TEST(Processing, DoubleProcessingWorksInTheHostsOwnBuffers)
 TEST(Processing, UnconnectedInputReadsItsScratchBufferAndConsumesNoHostBuffer)
 {
   TestHost t;
+  // A stereo block first: input 1's scratch buffer then holds the host's -0.5.
+  Buffers<float> stereoBlock(16, 0.5f, -0.5f, 0.0f);
+  t.effect->processReplacing(t.effect, stereoBlock.ins, stereoBlock.outs, 16);
+  ASSERT_EQ(stereoBlock.out1, std::vector<float>(16, -0.5f));
+
   VstSpeakerArrangement mono{};
   mono.type = kSpeakerArrMono;
   mono.numChannels = 1;
@@ -93,7 +98,7 @@ TEST(Processing, UnconnectedInputReadsItsScratchBufferAndConsumesNoHostBuffer)
   float* outs[2] = {out0.data(), out1.data()};
   t.effect->processReplacing(t.effect, ins, outs, 16);
   EXPECT_EQ(out0, std::vector<float>(16, 0.5f));
-  EXPECT_EQ(out1, std::vector<float>(16, 0.0f));  // the zeroed scratch buffer of input 1
+  EXPECT_EQ(out1, std::vector<float>(16, 0.0f));  // silence, not the last block replayed
   EXPECT_NE(t.Plug()->lastInputs[1], nullptr);
   EXPECT_NE(t.Plug()->lastInputs[1], t.Plug()->lastInputs[0]);
 
