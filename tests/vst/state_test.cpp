@@ -157,8 +157,34 @@ TEST(Chunks, NullOrNegativeChunkChangesNothing)
   EXPECT_EQ(t.Dispatch(effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), nullptr), 0);
   EXPECT_EQ(t.Dispatch(effSetChunk, 0, -8, bytes.data()), 0);
   EXPECT_EQ(t.Dispatch(effSetChunk, 1, -1, bytes.data()), 0);
+  if (sizeof(VstIntPtr) > 4) {
+    // A 64-bit count whose low half is the right size is still negative.
+    EXPECT_EQ(t.Dispatch(effSetChunk, 0, static_cast<VstIntPtr>(-(1LL << 32) + 32), bytes.data()), 0);
+  }
   EXPECT_DOUBLE_EQ(Value(t, TestEffect::kGain), 6.0);
   EXPECT_EQ(t.Plug()->paramChangeTotal, before);
+}
+
+TEST(Chunks, HostMayHandBackTheBytesItWasGiven)
+{
+  for (int index : {0, 1}) {
+    SCOPED_TRACE(index);
+    TestHost t;
+    t.Set(TestEffect::kGain, 0.75f);
+    void* data = nullptr;
+    const VstIntPtr size = t.Dispatch(effGetChunk, index, 0, &data);
+    ASSERT_EQ(size, 32);
+    t.Set(TestEffect::kGain, 0.0f);
+    EXPECT_EQ(t.Dispatch(effSetChunk, index, size, data), 1);
+    EXPECT_DOUBLE_EQ(Value(t, TestEffect::kGain), 6.0);
+
+    // It cannot have more of them than it was given.
+    t.Set(TestEffect::kGain, 0.0f);
+    const int before = t.Plug()->paramChangeTotal;
+    EXPECT_EQ(t.Dispatch(effSetChunk, index, size + 4096, data), 0);
+    EXPECT_DOUBLE_EQ(Value(t, TestEffect::kGain), -12.0);
+    EXPECT_EQ(t.Plug()->paramChangeTotal, before);
+  }
 }
 
 TEST(Chunks, ProgramChunkAndHeaderlessChunkStoreIntoTheCurrentProgram)
