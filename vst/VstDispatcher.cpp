@@ -300,8 +300,11 @@ VstIntPtr IEffectVST::ProcessEvents(const VstEvents* events)
   if (events == nullptr) {
     return 0;
   }
+  // The host allocates numEvents pointers in place of the two the record declares, so they are
+  // read through a plain pointer rather than as the declared array.
+  VstEvent* const* list = events->events;
   for (int i = 0; i < events->numEvents; ++i) {
-    VstEvent* event = events->events[i];
+    VstEvent* event = list[i];
     if (event == nullptr) {
       continue;
     }
