@@ -45,12 +45,12 @@ void IEffectVST::ProcessInPieces(int sampleFrames, Piece processPiece)
 {
   try {
     IScopedLock lock(Mutex());
-    if (mDoesMidi) {
-      CallHost(audioMasterWantMidi);
-    }
     const int blockSize = GetBlockSize();
     if (sampleFrames < 0 || blockSize <= 0) {
       return;
+    }
+    if (mDoesMidi) {
+      CallHost(audioMasterWantMidi);
     }
     int offset = 0;
     do {

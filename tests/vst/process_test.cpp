@@ -176,7 +176,9 @@ TEST(Processing, MoreFramesThanTheBlockSizeAreProcessedInPieces)
 
 TEST(Processing, NegativeFrameCountDoesNothing)
 {
-  TestHost t;
+  TestEffectConfig midi;
+  midi.doesMidi = true;
+  TestHost t(midi);
   Buffers<float> b(4, 0.25f, 0.25f, 0.5f);
   Buffers<double> d(4, 0.25, 0.25, 0.5);
   t.effect->processReplacing(t.effect, b.ins, b.outs, -5);
@@ -185,6 +187,25 @@ TEST(Processing, NegativeFrameCountDoesNothing)
   EXPECT_EQ(t.Plug()->blocks, 0);
   EXPECT_EQ(b.out0, std::vector<float>(4, 0.5f));
   EXPECT_EQ(d.out0, std::vector<double>(4, 0.5));
+  EXPECT_TRUE(t.host.Calls().empty());
+}
+
+TEST(Processing, MidiEffectAsksForMidiOncePerHostBlock)
+{
+  TestEffectConfig midi;
+  midi.doesMidi = true;
+  TestHost t(midi);
+  t.Dispatch(effSetBlockSize, 0, 4);
+  Buffers<float> b(10, 0.25f, 0.25f, 0.0f);
+  Buffers<double> d(10, 0.25, 0.25, 0.0);
+  t.effect->processReplacing(t.effect, b.ins, b.outs, 10);  // three pieces, one host block
+  t.effect->process(t.effect, b.ins, b.outs, 0);
+  t.effect->processDoubleReplacing(t.effect, d.ins, d.outs, 10);
+  EXPECT_EQ(t.host.Count(audioMasterWantMidi), 3);
+
+  TestHost plain;
+  plain.effect->processReplacing(plain.effect, b.ins, b.outs, 10);
+  EXPECT_EQ(plain.host.Count(audioMasterWantMidi), 0);
 }
 
 TEST(Processing, ScratchBuffersAreZeroedOnlyByANewBlockSize)
