@@ -257,6 +257,21 @@ TEST(Programs, NamesSwitchingAndUserPresetNumbers)
   EXPECT_DOUBLE_EQ(Value(t, TestEffect::kGain), -12.0);
 }
 
+TEST(Programs, OnlyAnEffectWithoutChunksStoresTheProgramItLeaves)
+{
+  for (bool doesChunks : {false, true}) {
+    SCOPED_TRACE(doesChunks);
+    TestEffectConfig config;
+    config.doesChunks = doesChunks;
+    TestHost t(config);
+    t.Dispatch(effSetProgram, 0, 1);  // slot 1 takes the defaults
+    t.Set(TestEffect::kGain, 1.0f);
+    t.Dispatch(effSetProgram, 0, 0);  // leaving slot 1 stores 12 into it, unless the effect does chunks
+    t.Dispatch(effSetProgram, 0, 1);
+    EXPECT_DOUBLE_EQ(Value(t, TestEffect::kGain), doesChunks ? 0.0 : 12.0);
+  }
+}
+
 TEST(Programs, Renaming)
 {
   TestHost t;
