@@ -6,6 +6,10 @@
 
 #include "platform/assertion.h"
 
+namespace {
+void Silence(IGrowArray<double>& buffer) { std::fill_n(buffer.Data(), buffer.Count(), 0.0); }
+}  // namespace
+
 IEffectBase::IEffectBase(int nParams, const char* channelIOStr, int nPresets, const char* effectName,
                          const char* productName, const char* makerName, int version, int /*uniqueID*/,
                          int /*makerID*/, int latency, bool /*doesMidi*/, bool doesChunks, bool isInstrument)
@@ -134,33 +138,51 @@ bool IEffectBase::SetBlockSize(int blockSize)
   if (blockSize == mBlockSize) {
     return true;
   }
-  // All buffers or none: processing relies on every scratch buffer holding a whole block.
-  bool ok = true;
-  for (int i = 0; ok && i < NInChannels(); ++i) {
-    ok = InChannel(i)->scratch.Resize(blockSize);
+  // All buffers or none: processing relies on every scratch buffer holding a whole block. A size
+  // that cannot be had puts back the old one, which keeps the contents.
+  const bool resized = ResizeScratch(mInChannels, blockSize) && ResizeScratch(mOutChannels, blockSize);
+  if (resized) {
+    ZeroScratch(mInChannels);
+    ZeroScratch(mOutChannels);
+    mBlockSize = blockSize;
+  } else {
+    ResizeScratch(mInChannels, mBlockSize);
+    ResizeScratch(mOutChannels, mBlockSize);
   }
-  for (int i = 0; ok && i < NOutChannels(); ++i) {
-    ok = OutChannel(i)->scratch.Resize(blockSize);
-  }
-  const int size = ok ? blockSize : mBlockSize;
-  for (int i = 0; i < NInChannels(); ++i) {
-    IInChannel* in = InChannel(i);
-    in->scratch.Resize(size);
-    std::fill_n(in->scratch.Data(), size, 0.0);
-    if (!in->connected) {
-      *in->slot = in->scratch.Data();
+  // Resizing may have moved the buffers.
+  PointUnconnectedAtScratch(mInChannels);
+  PointUnconnectedAtScratch(mOutChannels);
+  return resized;
+}
+
+template <typename Channel>
+bool IEffectBase::ResizeScratch(IPtrList<Channel>& channels, int size)
+{
+  for (int i = 0; i < channels.Count(); ++i) {
+    if (!channels.Get(i)->scratch.Resize(size)) {
+      return false;
     }
   }
-  for (int i = 0; i < NOutChannels(); ++i) {
-    IOutChannel* out = OutChannel(i);
-    out->scratch.Resize(size);
-    std::fill_n(out->scratch.Data(), size, 0.0);
-    if (!out->connected) {
-      *out->slot = out->scratch.Data();
+  return true;
+}
+
+template <typename Channel>
+void IEffectBase::ZeroScratch(IPtrList<Channel>& channels)
+{
+  for (int i = 0; i < channels.Count(); ++i) {
+    Silence(channels.Get(i)->scratch);
+  }
+}
+
+template <typename Channel>
+void IEffectBase::PointUnconnectedAtScratch(IPtrList<Channel>& channels)
+{
+  for (int i = 0; i < channels.Count(); ++i) {
+    Channel* channel = channels.Get(i);
+    if (!channel->connected) {
+      *channel->slot = channel->scratch.Data();
     }
   }
-  mBlockSize = size;
-  return ok;
 }
 
 bool IEffectBase::LegalIO(int nIn, int nOut) const
@@ -215,6 +237,11 @@ void IEffectBase::SetConnected(IPtrList<Channel>& channels, int start, int count
   const long long end = std::min<long long>(static_cast<long long>(start) + count, channels.Count());
   for (long long i = std::max(start, 0); i < end; ++i) {
     Channel* channel = channels.Get(static_cast<int>(i));
+    if (channel->connected && !connected) {
+      // The scratch buffer of a channel the host stops feeding still holds the last block it
+      // carried; left there, that block would be played again at every block from now on.
+      Silence(channel->scratch);
+    }
     channel->connected = connected;
     if (!connected) {
       *channel->slot = channel->scratch.Data();

@@ -6,7 +6,8 @@
 // - An effect overrides OnReset, OnParamChanged and ProcessBlock; the other hooks have defaults.
 //   The host-facing operations are pure here: a binding (IEffectVST) provides them.
 // - ProcessBlock receives one pointer per channel, never null once the block size is set: an
-//   unconnected channel reads and writes its own scratch buffer.
+//   unconnected channel reads and writes its own scratch buffer, which is silent from the moment
+//   the channel is disconnected.
 // - Every operation reached from a host or the editor runs under the plug-in lock, which is
 //   re-entrant, so a host answering a notification by calling back on the same thread proceeds.
 // - Indexes from outside are checked by the caller of these operations; GetParam and
@@ -60,7 +61,8 @@ public:
   virtual void EditorResized(int width, int height) = 0;
   virtual void AdaptToHost() = 0;
   virtual void AttachEditor(IEditorSurface* editor);
-  // A size below 1 is refused (returns false); so is one whose scratch buffers cannot be had.
+  // A new size zeroes every scratch buffer; the current size changes nothing. A size below 1, or
+  // one whose scratch buffers cannot be had, is refused (false) and changes nothing either.
   virtual bool SetBlockSize(int blockSize);
   virtual void SetLatency(int samples) { mLatency = samples; }
   virtual bool SendMidiMessage(const IMidiMessage* msg) = 0;
@@ -116,6 +118,12 @@ protected:
 private:
   template <typename Channel>
   static void SetConnected(IPtrList<Channel>& channels, int start, int count, bool connected);
+  template <typename Channel>
+  static bool ResizeScratch(IPtrList<Channel>& channels, int size);
+  template <typename Channel>
+  static void ZeroScratch(IPtrList<Channel>& channels);
+  template <typename Channel>
+  static void PointUnconnectedAtScratch(IPtrList<Channel>& channels);
   bool AddPreset(int slotNumber);
 
   IPtrList<IChannelIO> mChannelIO;

@@ -61,8 +61,10 @@ private:
   VstIntPtr GetPinProperties(VstPinProperties* pin, int index, int nChannels, const char* labelFormat);
   void SetSpeakerArrangement(const VstSpeakerArrangement* inputs, const VstSpeakerArrangement* outputs);
 
-  void ProcessFloat(float** inputs, float** outputs, int sampleFrames, FloatOutput mode);
-  void ProcessDouble(double** inputs, double** outputs, int sampleFrames);
+  // Runs processPiece(offset, nFrames) over the host's block in pieces of at most the block size,
+  // under the plug-in lock.
+  template <typename Piece>
+  void ProcessInPieces(int sampleFrames, Piece processPiece);
   void ProcessFloatPiece(float** inputs, float** outputs, int offset, int nFrames, FloatOutput mode);
   void ProcessDoublePiece(double** inputs, double** outputs, int offset, int nFrames);
 

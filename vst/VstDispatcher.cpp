@@ -267,11 +267,20 @@ VstIntPtr IEffectVST::SetChunk(const void* data, VstIntPtr byteCount, bool isBan
     return 0;
   }
   IStateChunk* chunk = isBank ? &mBankChunk : &mProgramChunk;
-  if (!chunk->Resize(static_cast<int>(byteCount))) {
-    return 0;
-  }
-  if (byteCount > 0) {
-    std::memcpy(chunk->Data(), data, static_cast<std::size_t>(byteCount));
+  const int size = static_cast<int>(byteCount);
+  if (data == chunk->Data()) {
+    // The host hands back the very bytes effGetChunk gave it: they are in place already, and
+    // there are no more of them than the buffer holds.
+    if (size > chunk->Size() || !chunk->Resize(size)) {
+      return 0;
+    }
+  } else {
+    if (!chunk->Resize(size)) {
+      return 0;
+    }
+    if (size > 0) {
+      std::memcpy(chunk->Data(), data, static_cast<std::size_t>(size));
+    }
   }
   int pos = 0;
   const int version = ReadChunkHeader(chunk, &pos);
@@ -291,8 +300,11 @@ VstIntPtr IEffectVST::ProcessEvents(const VstEvents* events)
   if (events == nullptr) {
     return 0;
   }
+  // The host allocates numEvents pointers in place of the two the record declares, so they are
+  // read through a plain pointer rather than as the declared array.
+  VstEvent* const* list = events->events;
   for (int i = 0; i < events->numEvents; ++i) {
-    VstEvent* event = events->events[i];
+    VstEvent* event = list[i];
     if (event == nullptr) {
       continue;
     }

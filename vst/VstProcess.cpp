@@ -8,113 +8,82 @@ namespace {
 
 IEffectVST* Instance(AEffect* effect) { return static_cast<IEffectVST*>(effect->object); }
 
-// Conversions four samples per step, then the rest.
-void FloatToDouble(const float* in, double* out, int n)
-{
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    out[i] = in[i];
-    out[i + 1] = in[i + 1];
-    out[i + 2] = in[i + 2];
-    out[i + 3] = in[i + 3];
-  }
-  for (; i < n; ++i) {
-    out[i] = in[i];
-  }
-}
+// What the conversion loop does with each sample.
+struct Widen {
+  void operator()(float in, double& out) const { out = in; }
+};
+struct Narrow {
+  void operator()(double in, float& out) const { out = static_cast<float>(in); }
+};
+struct NarrowAndAdd {
+  void operator()(double in, float& out) const { out += static_cast<float>(in); }
+};
 
-void DoubleToFloat(const double* in, float* out, int n)
+// Four samples per step, then the rest. Inlined with the operation, so each use compiles to its
+// own plain loop.
+template <typename Op, typename In, typename Out>
+inline void Convert(const In* in, Out* out, int n, Op op)
 {
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    out[i] = static_cast<float>(in[i]);
-    out[i + 1] = static_cast<float>(in[i + 1]);
-    out[i + 2] = static_cast<float>(in[i + 2]);
-    out[i + 3] = static_cast<float>(in[i + 3]);
+    op(in[i], out[i]);
+    op(in[i + 1], out[i + 1]);
+    op(in[i + 2], out[i + 2]);
+    op(in[i + 3], out[i + 3]);
   }
   for (; i < n; ++i) {
-    out[i] = static_cast<float>(in[i]);
-  }
-}
-
-void AccumulateDoubleToFloat(const double* in, float* out, int n)
-{
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    out[i] += static_cast<float>(in[i]);
-    out[i + 1] += static_cast<float>(in[i + 1]);
-    out[i + 2] += static_cast<float>(in[i + 2]);
-    out[i + 3] += static_cast<float>(in[i + 3]);
-  }
-  for (; i < n; ++i) {
-    out[i] += static_cast<float>(in[i]);
+    op(in[i], out[i]);
   }
 }
 
 }  // namespace
 
-void VST_CALLBACK IEffectVST::VSTProcess(AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames)
+// Hosts sometimes pass more frames than the block size they set; the block is then processed in
+// pieces that fit the scratch buffers. The lock is held across all of them.
+template <typename Piece>
+void IEffectVST::ProcessInPieces(int sampleFrames, Piece processPiece)
 {
   try {
-    Instance(effect)->ProcessFloat(inputs, outputs, sampleFrames, FloatOutput::Accumulate);
+    IScopedLock lock(Mutex());
+    const int blockSize = GetBlockSize();
+    if (sampleFrames < 0 || blockSize <= 0) {
+      return;
+    }
+    if (mDoesMidi) {
+      CallHost(audioMasterWantMidi);
+    }
+    int offset = 0;
+    do {
+      const int n = std::min(sampleFrames - offset, blockSize);
+      processPiece(offset, n);
+      offset += n;
+    } while (offset < sampleFrames);
   } catch (...) {
   }
+}
+
+void VST_CALLBACK IEffectVST::VSTProcess(AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames)
+{
+  IEffectVST* plug = Instance(effect);
+  plug->ProcessInPieces(sampleFrames, [=](int offset, int n) {
+    plug->ProcessFloatPiece(inputs, outputs, offset, n, FloatOutput::Accumulate);
+  });
 }
 
 void VST_CALLBACK IEffectVST::VSTProcessReplacing(AEffect* effect, float** inputs, float** outputs,
                                                   VstInt32 sampleFrames)
 {
-  try {
-    Instance(effect)->ProcessFloat(inputs, outputs, sampleFrames, FloatOutput::Replace);
-  } catch (...) {
-  }
+  IEffectVST* plug = Instance(effect);
+  plug->ProcessInPieces(sampleFrames, [=](int offset, int n) {
+    plug->ProcessFloatPiece(inputs, outputs, offset, n, FloatOutput::Replace);
+  });
 }
 
 void VST_CALLBACK IEffectVST::VSTProcessDoubleReplacing(AEffect* effect, double** inputs, double** outputs,
                                                         VstInt32 sampleFrames)
 {
-  try {
-    Instance(effect)->ProcessDouble(inputs, outputs, sampleFrames);
-  } catch (...) {
-  }
-}
-
-// Hosts sometimes pass more frames than the block size they set; the block is then processed in
-// pieces that fit the scratch buffers. The lock is held across all of them.
-void IEffectVST::ProcessFloat(float** inputs, float** outputs, int sampleFrames, FloatOutput mode)
-{
-  IScopedLock lock(Mutex());
-  if (mDoesMidi) {
-    CallHost(audioMasterWantMidi);
-  }
-  const int blockSize = GetBlockSize();
-  if (sampleFrames < 0 || blockSize <= 0) {
-    return;
-  }
-  int offset = 0;
-  do {
-    const int n = std::min(sampleFrames - offset, blockSize);
-    ProcessFloatPiece(inputs, outputs, offset, n, mode);
-    offset += n;
-  } while (offset < sampleFrames);
-}
-
-void IEffectVST::ProcessDouble(double** inputs, double** outputs, int sampleFrames)
-{
-  IScopedLock lock(Mutex());
-  if (mDoesMidi) {
-    CallHost(audioMasterWantMidi);
-  }
-  const int blockSize = GetBlockSize();
-  if (sampleFrames < 0 || blockSize <= 0) {
-    return;
-  }
-  int offset = 0;
-  do {
-    const int n = std::min(sampleFrames - offset, blockSize);
-    ProcessDoublePiece(inputs, outputs, offset, n);
-    offset += n;
-  } while (offset < sampleFrames);
+  IEffectVST* plug = Instance(effect);
+  plug->ProcessInPieces(sampleFrames, [=](int offset, int n) { plug->ProcessDoublePiece(inputs, outputs, offset, n); });
 }
 
 void IEffectVST::ProcessFloatPiece(float** inputs, float** outputs, int offset, int nFrames, FloatOutput mode)
@@ -123,7 +92,7 @@ void IEffectVST::ProcessFloatPiece(float** inputs, float** outputs, int offset, 
   for (int i = 0; i < NInChannels(); ++i) {
     IInChannel* in = InChannel(i);
     if (in->connected) {
-      FloatToDouble(inputs[next++] + offset, in->scratch.Data(), nFrames);
+      Convert(inputs[next++] + offset, in->scratch.Data(), nFrames, Widen{});
       *in->slot = in->scratch.Data();
     }
   }
@@ -142,9 +111,9 @@ void IEffectVST::ProcessFloatPiece(float** inputs, float** outputs, int offset, 
     IOutChannel* out = OutChannel(i);
     if (out->connected) {
       if (mode == FloatOutput::Accumulate) {
-        AccumulateDoubleToFloat(out->scratch.Data(), out->hostBuffer, nFrames);
+        Convert(out->scratch.Data(), out->hostBuffer, nFrames, NarrowAndAdd{});
       } else {
-        DoubleToFloat(out->scratch.Data(), out->hostBuffer, nFrames);
+        Convert(out->scratch.Data(), out->hostBuffer, nFrames, Narrow{});
       }
     }
   }

@@ -387,17 +387,24 @@ static_assert(offsetof(AEffect, processReplacing) == (kVstPtr == 8 ? 120 : 80), 
 static_assert(offsetof(AEffect, processDoubleReplacing) == (kVstPtr == 8 ? 128 : 84), "AEffect layout");
 static_assert(offsetof(AEffect, future) == (kVstPtr == 8 ? 136 : 88), "AEffect layout");
 static_assert(sizeof(AEffect) == (kVstPtr == 8 ? 192 : 144), "AEffect size");
-static_assert(sizeof(ERect) == 8, "ERect size");
-static_assert(sizeof(VstEvent) == 32, "VstEvent size");
+static_assert(sizeof(ERect) == 8 && offsetof(ERect, bottom) == 4 && offsetof(ERect, right) == 6, "ERect layout");
+static_assert(sizeof(VstEvent) == 32 && offsetof(VstEvent, deltaFrames) == 8, "VstEvent layout");
 static_assert(sizeof(VstMidiEvent) == 32 && offsetof(VstMidiEvent, midiData) == 24, "VstMidiEvent layout");
 static_assert(offsetof(VstEvents, events) == 2 * kVstPtr, "VstEvents layout");
 static_assert(sizeof(VstEvents) == 4 * kVstPtr, "VstEvents size");
-static_assert(sizeof(VstTimeInfo) == 88 && offsetof(VstTimeInfo, timeSigNumerator) == 64, "VstTimeInfo layout");
-static_assert(sizeof(VstPinProperties) == 128 && offsetof(VstPinProperties, shortLabel) == 72,
+static_assert(sizeof(VstTimeInfo) == 88 && offsetof(VstTimeInfo, tempo) == 32 &&
+                  offsetof(VstTimeInfo, timeSigNumerator) == 64 && offsetof(VstTimeInfo, flags) == 84,
+              "VstTimeInfo layout");
+static_assert(sizeof(VstPinProperties) == 128 && offsetof(VstPinProperties, flags) == 64 &&
+                  offsetof(VstPinProperties, shortLabel) == 72,
               "VstPinProperties layout");
 static_assert(sizeof(VstSpeakerProperties) == 112 && offsetof(VstSpeakerProperties, type) == 80,
               "VstSpeakerProperties layout");
-static_assert(sizeof(VstSpeakerArrangement) == 8 + 8 * 112, "VstSpeakerArrangement size");
-static_assert(sizeof(MidiKeyName) == 80, "MidiKeyName size");
+static_assert(sizeof(VstSpeakerArrangement) == 8 + 8 * 112 && offsetof(VstSpeakerArrangement, numChannels) == 4 &&
+                  offsetof(VstSpeakerArrangement, speakers) == 8,
+              "VstSpeakerArrangement layout");
+static_assert(sizeof(MidiKeyName) == 80 && offsetof(MidiKeyName, thisKeyNumber) == 4 &&
+                  offsetof(MidiKeyName, keyName) == 8 && offsetof(MidiKeyName, flags) == 76,
+              "MidiKeyName layout");
 static_assert(sizeof(VstParameterProperties) == 152 && offsetof(VstParameterProperties, shortLabel) == 96,
               "VstParameterProperties layout");

@@ -169,11 +169,17 @@ TEST(Dispatcher, MidiPassesThroughAndOtherEventsAreForwarded)
   ASSERT_EQ(t.host.sentEventTypes.size(), 2u);
   EXPECT_EQ(t.host.sentEventTypes[1], kVstSysExType);
 
-  events.events[0] = nullptr;  // skipped
-  events.numEvents = 1;
-  EXPECT_EQ(t.Dispatch(effProcessEvents, 0, 0, &events), 1);
+  // A host's list is as long as its count, beyond the two pointers the record declares; null
+  // entries are skipped.
+  struct {
+    VstInt32 numEvents;
+    VstIntPtr reserved;
+    VstEvent* events[4];
+  } longList{4, 0, {nullptr, &sysex, &sysex, reinterpret_cast<VstEvent*>(&note)}};
+  EXPECT_EQ(t.Dispatch(effProcessEvents, 0, 0, &longList), 1);
+  EXPECT_EQ(t.host.sentEventTypes.size(), 5u);
+  EXPECT_EQ(t.host.sentMidi.size(), 2u);
   EXPECT_EQ(t.Dispatch(effProcessEvents, 0, 0, nullptr), 0);
-  EXPECT_EQ(t.host.sentEventTypes.size(), 2u);
 
   // Sending several reports whether the host took them all.
   IMidiMessage msgs[2];

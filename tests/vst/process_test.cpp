@@ -82,6 +82,11 @@ TEST(Processing, DoubleProcessingWorksInTheHostsOwnBuffers)
 TEST(Processing, UnconnectedInputReadsItsScratchBufferAndConsumesNoHostBuffer)
 {
   TestHost t;
+  // A stereo block first: input 1's scratch buffer then holds the host's -0.5.
+  Buffers<float> stereoBlock(16, 0.5f, -0.5f, 0.0f);
+  t.effect->processReplacing(t.effect, stereoBlock.ins, stereoBlock.outs, 16);
+  ASSERT_EQ(stereoBlock.out1, std::vector<float>(16, -0.5f));
+
   VstSpeakerArrangement mono{};
   mono.type = kSpeakerArrMono;
   mono.numChannels = 1;
@@ -93,7 +98,7 @@ TEST(Processing, UnconnectedInputReadsItsScratchBufferAndConsumesNoHostBuffer)
   float* outs[2] = {out0.data(), out1.data()};
   t.effect->processReplacing(t.effect, ins, outs, 16);
   EXPECT_EQ(out0, std::vector<float>(16, 0.5f));
-  EXPECT_EQ(out1, std::vector<float>(16, 0.0f));  // the zeroed scratch buffer of input 1
+  EXPECT_EQ(out1, std::vector<float>(16, 0.0f));  // silence, not the last block replayed
   EXPECT_NE(t.Plug()->lastInputs[1], nullptr);
   EXPECT_NE(t.Plug()->lastInputs[1], t.Plug()->lastInputs[0]);
 
@@ -171,7 +176,9 @@ TEST(Processing, MoreFramesThanTheBlockSizeAreProcessedInPieces)
 
 TEST(Processing, NegativeFrameCountDoesNothing)
 {
-  TestHost t;
+  TestEffectConfig midi;
+  midi.doesMidi = true;
+  TestHost t(midi);
   Buffers<float> b(4, 0.25f, 0.25f, 0.5f);
   Buffers<double> d(4, 0.25, 0.25, 0.5);
   t.effect->processReplacing(t.effect, b.ins, b.outs, -5);
@@ -180,42 +187,66 @@ TEST(Processing, NegativeFrameCountDoesNothing)
   EXPECT_EQ(t.Plug()->blocks, 0);
   EXPECT_EQ(b.out0, std::vector<float>(4, 0.5f));
   EXPECT_EQ(d.out0, std::vector<double>(4, 0.5));
+  EXPECT_TRUE(t.host.Calls().empty());
 }
 
-// Disabled while the unconnected-scratch expectation is checked against the binding; see the issue note.
-TEST(Processing, DISABLED_BlockSizeChanges)
+TEST(Processing, MidiEffectAsksForMidiOncePerHostBlock)
+{
+  TestEffectConfig midi;
+  midi.doesMidi = true;
+  TestHost t(midi);
+  t.Dispatch(effSetBlockSize, 0, 4);
+  Buffers<float> b(10, 0.25f, 0.25f, 0.0f);
+  Buffers<double> d(10, 0.25, 0.25, 0.0);
+  t.effect->processReplacing(t.effect, b.ins, b.outs, 10);  // three pieces, one host block
+  t.effect->process(t.effect, b.ins, b.outs, 0);
+  t.effect->processDoubleReplacing(t.effect, d.ins, d.outs, 10);
+  EXPECT_EQ(t.host.Count(audioMasterWantMidi), 3);
+
+  TestHost plain;
+  plain.effect->processReplacing(plain.effect, b.ins, b.outs, 10);
+  EXPECT_EQ(plain.host.Count(audioMasterWantMidi), 0);
+}
+
+TEST(Processing, ScratchBuffersAreZeroedOnlyByANewBlockSize)
 {
   TestHost t;
   VstSpeakerArrangement mono{};
   mono.numChannels = 1;
   t.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&mono), nullptr);
 
-  // Write something into input 1's scratch buffer through the effect: in-place processing on the
-  // unconnected slot is visible in the next block.
-  double* scratch1 = nullptr;
-  t.Plug()->blockHook = nullptr;
+  // The effect writes into its unconnected input 1 in place; the next block reads it back.
   std::vector<float> in0(4, 0.5f), out0(4), out1(4);
   float* ins[1] = {in0.data()};
   float* outs[2] = {out0.data(), out1.data()};
+  t.Plug()->blockHook = [](TestEffect* plug) { plug->lastInputs[1][0] = 0.125; };
   t.effect->processReplacing(t.effect, ins, outs, 4);
-  scratch1 = t.Plug()->lastInputs[1];
-  scratch1[0] = 0.125;
+  t.Plug()->blockHook = nullptr;
+  const auto input1AfterBlock = [&] {
+    t.effect->processReplacing(t.effect, ins, outs, 4);
+    return t.Plug()->firstInputSample[1];
+  };
+  ASSERT_EQ(input1AfterBlock(), 0.125);
 
+  // Refused sizes change nothing: no reset, same size, same contents. 2147483647 cannot be had.
+  std::vector<VstIntPtr> refused = {0, -64, 2147483647};
+  if (sizeof(VstIntPtr) > 4) {
+    refused.push_back(static_cast<VstIntPtr>(-(1LL << 32) + 64));  // must not be read as 64
+  }
   const int resets = t.Plug()->resets;
-  for (VstIntPtr bad : {VstIntPtr{0}, VstIntPtr{-64}, VstIntPtr{2147483647}}) {  // the last cannot be had
-    t.Dispatch(effSetBlockSize, 0, bad);
-    EXPECT_EQ(t.Plug()->GetBlockSize(), 1024) << bad;
+  for (VstIntPtr size : refused) {
+    t.Dispatch(effSetBlockSize, 0, size);
+    EXPECT_EQ(t.Plug()->GetBlockSize(), 1024) << size;
+    EXPECT_EQ(input1AfterBlock(), 0.125) << size;
   }
   EXPECT_EQ(t.Plug()->resets, resets);
 
-  t.Dispatch(effSetBlockSize, 0, 1024);  // the same size keeps the scratch contents
+  t.Dispatch(effSetBlockSize, 0, 1024);  // the current size: a reset, nothing else
   EXPECT_EQ(t.Plug()->resets, resets + 1);
-  t.effect->processReplacing(t.effect, ins, outs, 4);
-  EXPECT_EQ(t.Plug()->firstInputSample[1], 0.125);
+  EXPECT_EQ(input1AfterBlock(), 0.125);
 
   t.Dispatch(effSetBlockSize, 0, 256);  // a new size zeroes every scratch buffer
   EXPECT_EQ(t.Plug()->GetBlockSize(), 256);
-  t.effect->processReplacing(t.effect, ins, outs, 4);
-  EXPECT_EQ(t.Plug()->firstInputSample[1], 0.0);
+  EXPECT_EQ(input1AfterBlock(), 0.0);
   EXPECT_EQ(out1, std::vector<float>(4, 0.0f));
 }

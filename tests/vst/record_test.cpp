@@ -33,6 +33,26 @@ TEST(EffectRecord, FieldsOfTheDefaultTestEffect)
   EXPECT_EQ(t.Plug()->GetBlockSize(), 1024);
   // Constructing asks nothing of the host.
   EXPECT_TRUE(t.host.Calls().empty());
+
+  // A latency set later shows in the record; the host is not told.
+  t.Plug()->SetLatency(64);
+  EXPECT_EQ(e.initialDelay, 64);
+  EXPECT_EQ(t.Plug()->GetLatency(), 64);
+  EXPECT_TRUE(t.host.Calls().empty());
+}
+
+TEST(EffectRecord, WithoutAHostCallbackTheHostIsUnrecognised)
+{
+  gTestEffectConfig = TestEffectConfig{};
+  AEffect* effect = VSTPluginMain(nullptr);
+  ASSERT_NE(effect, nullptr);
+  IEffectVST* plug = static_cast<IEffectVST*>(effect->object);
+  EXPECT_EQ(effect->dispatcher(effect, effOpen, 0, 0, nullptr, 0.0f), 0);
+  EXPECT_EQ(plug->IEffectBase::GetHostKind(), HostKind::Unrecognised);
+  EXPECT_EQ(plug->GetHostVersion(), 0);
+  EXPECT_EQ(plug->GetHostTempo(), 0.0);
+  EXPECT_EQ(plug->GetHostSamplePos(), 0);
+  effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
 
 TEST(EffectRecord, FlagsFollowTheConfiguration)

@@ -157,8 +157,34 @@ TEST(Chunks, NullOrNegativeChunkChangesNothing)
   EXPECT_EQ(t.Dispatch(effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), nullptr), 0);
   EXPECT_EQ(t.Dispatch(effSetChunk, 0, -8, bytes.data()), 0);
   EXPECT_EQ(t.Dispatch(effSetChunk, 1, -1, bytes.data()), 0);
+  if (sizeof(VstIntPtr) > 4) {
+    // A 64-bit count whose low half is the right size is still negative.
+    EXPECT_EQ(t.Dispatch(effSetChunk, 0, static_cast<VstIntPtr>(-(1LL << 32) + 32), bytes.data()), 0);
+  }
   EXPECT_DOUBLE_EQ(Value(t, TestEffect::kGain), 6.0);
   EXPECT_EQ(t.Plug()->paramChangeTotal, before);
+}
+
+TEST(Chunks, HostMayHandBackTheBytesItWasGiven)
+{
+  for (int index : {0, 1}) {
+    SCOPED_TRACE(index);
+    TestHost t;
+    t.Set(TestEffect::kGain, 0.75f);
+    void* data = nullptr;
+    const VstIntPtr size = t.Dispatch(effGetChunk, index, 0, &data);
+    ASSERT_EQ(size, 32);
+    t.Set(TestEffect::kGain, 0.0f);
+    EXPECT_EQ(t.Dispatch(effSetChunk, index, size, data), 1);
+    EXPECT_DOUBLE_EQ(Value(t, TestEffect::kGain), 6.0);
+
+    // It cannot have more of them than it was given.
+    t.Set(TestEffect::kGain, 0.0f);
+    const int before = t.Plug()->paramChangeTotal;
+    EXPECT_EQ(t.Dispatch(effSetChunk, index, size + 4096, data), 0);
+    EXPECT_DOUBLE_EQ(Value(t, TestEffect::kGain), -12.0);
+    EXPECT_EQ(t.Plug()->paramChangeTotal, before);
+  }
 }
 
 TEST(Chunks, ProgramChunkAndHeaderlessChunkStoreIntoTheCurrentProgram)
@@ -229,6 +255,21 @@ TEST(Programs, NamesSwitchingAndUserPresetNumbers)
   EXPECT_DOUBLE_EQ(Value(t, TestEffect::kGain), 12.0);
   t.Dispatch(effSetProgram, 0, 3);
   EXPECT_DOUBLE_EQ(Value(t, TestEffect::kGain), -12.0);
+}
+
+TEST(Programs, OnlyAnEffectWithoutChunksStoresTheProgramItLeaves)
+{
+  for (bool doesChunks : {false, true}) {
+    SCOPED_TRACE(doesChunks);
+    TestEffectConfig config;
+    config.doesChunks = doesChunks;
+    TestHost t(config);
+    t.Dispatch(effSetProgram, 0, 1);  // slot 1 takes the defaults
+    t.Set(TestEffect::kGain, 1.0f);
+    t.Dispatch(effSetProgram, 0, 0);  // leaving slot 1 stores 12 into it, unless the effect does chunks
+    t.Dispatch(effSetProgram, 0, 1);
+    EXPECT_DOUBLE_EQ(Value(t, TestEffect::kGain), doesChunks ? 0.0 : 12.0);
+  }
 }
 
 TEST(Programs, Renaming)
