@@ -3,6 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "raster/raster_alpha_row.h"
 #include "raster/raster_mode.h"
 #include "raster/raster_operators.h"
 #include "raster/raster_view.h"
@@ -32,9 +33,13 @@ template <class Op>
 void CompositeRows(const RasterView& dst, const RasterView& src, const BlitArea& a, int w)
 {
   const int width = a.width;
-  ForEachRow(dst, src, a, [width, w](RasterPixel* d, const RasterPixel* s) {
-    for (int i = 0; i < width; ++i) d[i] = ApplyPixel<Op>(d[i], s[i], w);
-  });
+  if constexpr (std::is_same_v<Op, CopyFullAlpha>) {
+    ForEachRow(dst, src, a, [width](RasterPixel* d, const RasterPixel* s) { CopyFullAlphaRow(d, s, width); });
+  } else {
+    ForEachRow(dst, src, a, [width, w](RasterPixel* d, const RasterPixel* s) {
+      for (int i = 0; i < width; ++i) d[i] = ApplyPixel<Op>(d[i], s[i], w);
+    });
+  }
 }
 
 void CopyChannel(const RasterView& dst, const RasterView& src, const BlitArea& a, int mode)
