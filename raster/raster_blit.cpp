@@ -1,5 +1,6 @@
 #include "raster/raster_blit.h"
 
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -58,25 +59,27 @@ void RasterComposite(RasterBitmap* dst, RasterBitmap* src, int dstx, int dsty, c
                      float weight, int mode)
 {
   if (!dst || !src || weight == 0.0f) return;
-  const int srcWidth = src->Width(), srcHeight = src->Height();
-  RasterRect r = {0, 0, srcWidth, srcHeight};
+  // Clipped in wide arithmetic so that far-off positions or rectangles cannot wrap around.
+  const long long srcWidth = src->Width(), srcHeight = src->Height();
+  long long x = dstx, y = dsty, left = 0, top = 0, right = srcWidth, bottom = srcHeight;
   if (sourceRect) {
-    r = *sourceRect;
-    if (r.left < 0) dstx -= r.left, r.left = 0;
-    if (r.top < 0) dsty -= r.top, r.top = 0;
-    if (r.right > srcWidth) r.right = srcWidth;
-    if (r.bottom > srcHeight) r.bottom = srcHeight;
+    left = sourceRect->left, top = sourceRect->top, right = sourceRect->right, bottom = sourceRect->bottom;
+    if (left < 0) x -= left, left = 0;
+    if (top < 0) y -= top, top = 0;
+    if (right > srcWidth) right = srcWidth;
+    if (bottom > srcHeight) bottom = srcHeight;
   }
-  const int dstWidth = dst->Width(), dstHeight = dst->Height();
-  if (dstx < 0) r.left -= dstx, dstx = 0;
-  if (dsty < 0) r.top -= dsty, dsty = 0;
-  if (r.right - r.left + dstx > dstWidth) r.right = dstWidth - dstx + r.left;
-  if (r.bottom - r.top + dsty > dstHeight) r.bottom = dstHeight - dsty + r.top;
-  if (r.right <= r.left || r.bottom <= r.top) return;
+  const long long dstWidth = dst->Width(), dstHeight = dst->Height();
+  if (x < 0) left -= x, x = 0;
+  if (y < 0) top -= y, y = 0;
+  if (right - left + x > dstWidth) right = dstWidth - x + left;
+  if (bottom - top + y > dstHeight) bottom = dstHeight - y + top;
+  if (right <= left || bottom <= top) return;
 
   const RasterView d(*dst), s(*src);
   if (d.Empty() || s.Empty()) return;
-  const BlitArea area = {dstx, dsty, r.left, r.top, r.right - r.left, r.bottom - r.top};
+  const BlitArea area = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(left), static_cast<int>(top),
+                         static_cast<int>(right - left), static_cast<int>(bottom - top)};
 
   const int op = mode & RasterModeOpMask;
   if (op >= RasterModeChannel) {
@@ -109,7 +112,12 @@ void RasterComposite(RasterBitmap* dst, RasterBitmap* src, int dstx, int dsty, c
 void RasterCompositeArea(RasterBitmap* dst, RasterBitmap* src, int dstx, int dsty, int srcx, int srcy, int width,
                          int height, float weight, int mode)
 {
-  const RasterRect r = {srcx, srcy, srcx + width, srcy + height};
+  // The far edges saturate rather than wrap, so a huge width still means "to the source's edge".
+  const auto edge = [](int start, int size) {
+    const long long e = static_cast<long long>(start) + size;
+    return static_cast<int>(e > INT32_MAX ? INT32_MAX : (e < INT32_MIN ? INT32_MIN : e));
+  };
+  const RasterRect r = {srcx, srcy, edge(srcx, width), edge(srcy, height)};
   RasterComposite(dst, src, dstx, dsty, &r, weight, mode);
 }
 
