@@ -1,11 +1,11 @@
 #include "raster/raster_blit.h"
 
-#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
 #include "raster/raster_alpha_row.h"
 #include "raster/raster_mode.h"
+#include "raster/raster_numeric.h"
 #include "raster/raster_operators.h"
 #include "raster/raster_view.h"
 
@@ -113,11 +113,7 @@ void RasterCompositeArea(RasterBitmap* dst, RasterBitmap* src, int dstx, int dst
                          int height, float weight, int mode)
 {
   // The far edges saturate rather than wrap, so a huge width still means "to the source's edge".
-  const auto edge = [](int start, int size) {
-    const long long e = static_cast<long long>(start) + size;
-    return static_cast<int>(e > INT32_MAX ? INT32_MAX : (e < INT32_MIN ? INT32_MIN : e));
-  };
-  const RasterRect r = {srcx, srcy, edge(srcx, width), edge(srcy, height)};
+  const RasterRect r = {srcx, srcy, RasterAddSaturated(srcx, width), RasterAddSaturated(srcy, height)};
   RasterComposite(dst, src, dstx, dsty, &r, weight, mode);
 }
 

@@ -1,6 +1,7 @@
 // Scaled and rotated blits: the 1:1 shortcut, bilinear sampling, box reduction, mirroring, trimming
 // to the source and rotation.
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,16 @@ TEST(RasterScaled, NothingOutsideTheDestinationOrSource)
   RasterCompositeScaled(&dst, &src, 2, 2, 40, 40, 6.0f, 6.0f, 3.0f, 3.0f, 0.6f, RasterModeBilinear | 2);
   RasterCompositeScaled(&dst, &src, 0, 0, 2, 2, 0.0f, 0.0f, 8.0f, 8.0f, 1.0f, RasterModeBilinear | 3);
   RasterCompositeScaled(&dst, &src, 0, 0, 5, 5, 100.0f, 100.0f, 5.0f, 3.0f, 1.0f, RasterModeBilinear);
+  const std::vector<RasterPixel> before = ReadImage(dst);
+  // Sizes and positions at the ends of their ranges: nothing to draw, and no arithmetic that wraps.
+  RasterCompositeScaled(&dst, &src, INT_MIN + 1, 0, INT_MIN, 5, 0.0f, 0.0f, 8.0f, 8.0f, 1.0f, RasterModeBilinear);
+  RasterCompositeScaled(&dst, &src, 0, INT_MAX, 5, INT_MAX, 0.0f, 0.0f, 8.0f, 8.0f, 0.7f, 0);
+  RasterCompositeScaled(&dst, &src, 0, 0, 5, 5, 1.0e20f, -1.0e20f, 8.0f, 8.0f, 1.0f, RasterModeBilinear);
+  RasterCompositeScaled(&dst, &src, 0, 0, 5, 5, 2.0e9f, 0.0f, 5.0f, 5.0f, 1.0f, 0);  // the 1:1 shortcut
+  RasterCompositeRotated(&dst, &src, INT_MIN + 1, INT_MIN + 1, INT_MIN, INT_MIN, 0.0f, 0.0f, 8.0f, 8.0f, 0.3f, false,
+                         1.0f, 0, 0.0f, 0.0f);
+  RasterCompositeRotated(&dst, &src, 0, 0, 5, 5, 0.0f, 0.0f, 8.0f, 8.0f, 0.3f, false, 1.0f, 0, 1.0e20f, 0.0f);
+  EXPECT_EQ(ReadImage(dst), before);
   EXPECT_TRUE(dst.PaddingIntact());
 }
 
