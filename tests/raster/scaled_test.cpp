@@ -210,6 +210,30 @@ TEST(RasterRotated, QuarterTurnAboutTheRectangleCentre)
   EXPECT_EQ(RedsOf(dst), (std::vector<int>{7, 4, 1, 8, 5, 2, 9, 6, 3}));
 }
 
+TEST(RasterRotated, MirroringTurnsTheMirroredSource)
+{
+  // A negative width or height mirrors the source before the turn: the same as turning a source
+  // flipped beforehand, with no pixel's shift, at whole quarter turns where nearest sampling is exact.
+  RasterMemBitmap src(4, 4, 4), flippedX(4, 4, 4), flippedY(4, 4, 4);
+  PaintPattern(src, 3);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      RasterFillArea(&flippedX, 3 - x, y, 1, 1, RasterReadPixel(&src, x, y), 1.0f, 0);
+      RasterFillArea(&flippedY, x, 3 - y, 1, 1, RasterReadPixel(&src, x, y), 1.0f, 0);
+    }
+  for (float angle : {0.0f, kHalfPi, 2.0f * kHalfPi}) {
+    RasterMemBitmap mirrored(4, 4, 4), expected(4, 4, 4);
+    Paint(mirrored, 0), Paint(expected, 0);
+    RasterCompositeRotated(&mirrored, &src, 4, 0, -4, 4, 0.0f, 0.0f, 4.0f, 4.0f, angle, false, 1.0f, 0, 0.0f, 0.0f);
+    RasterCompositeRotated(&expected, &flippedX, 0, 0, 4, 4, 0.0f, 0.0f, 4.0f, 4.0f, angle, false, 1.0f, 0, 0.0f, 0.0f);
+    EXPECT_EQ(ReadImage(mirrored), ReadImage(expected)) << "horizontally at " << angle;
+    Paint(mirrored, 0), Paint(expected, 0);
+    RasterCompositeRotated(&mirrored, &src, 0, 4, 4, -4, 0.0f, 0.0f, 4.0f, 4.0f, angle, false, 1.0f, 0, 0.0f, 0.0f);
+    RasterCompositeRotated(&expected, &flippedY, 0, 0, 4, 4, 0.0f, 0.0f, 4.0f, 4.0f, angle, false, 1.0f, 0, 0.0f, 0.0f);
+    EXPECT_EQ(ReadImage(mirrored), ReadImage(expected)) << "vertically at " << angle;
+  }
+}
+
 TEST(RasterRotated, ClipToSourceSamplesOnlyTheRectangle)
 {
   // Frame 1 of a two-frame strip turned by a tiny angle must not pick up frame 0 or 2 at its edges.
