@@ -307,4 +307,29 @@ TEST(RasterStroke, BottomUpLinesAndCirclesShowTheSameImage)
   EXPECT_EQ(ReadImage(top), ReadImage(bottom));
 }
 
+TEST(RasterStroke, ShapesAcrossTheEdgesOfSmallBitmapsStayInside)
+{
+  // Lines, circles and arcs of every kind around tiny bitmaps, where the clipping, the staircase and
+  // coverage neighbours and the circle tests are all at an edge. The padding of each row (and the
+  // sanitizer stage, past the last row) shows any pixel written outside.
+  unsigned v = 1;
+  const auto next = [&v] { return v = v * 1664525u + 1013904223u; };
+  for (int round = 0; round < 3000; ++round) {
+    const int width = 1 + static_cast<int>(next() % 9), height = 1 + static_cast<int>(next() % 9);
+    BottomUpBitmap bitmap(width, height);
+    Paint(bitmap, 0);
+    const auto around = [&](int size) { return static_cast<int>(next() % static_cast<unsigned>(size + 8)) - 4; };
+    const auto quarters = [&](int size) { return static_cast<float>(around(size)) + static_cast<float>(next() % 4) / 4; };
+    const bool antialias = next() & 1;
+    const float weight = (next() & 1) ? 1.0f : 0.6f;
+    RasterStrokeLine(&bitmap, around(width), around(height), around(width), around(height), kWhite, weight, 0,
+                     antialias);
+    const float cx = quarters(width), cy = quarters(height), r = static_cast<float>(next() % 40) / 4;
+    RasterStrokeCircle(&bitmap, cx, cy, r, kWhite, weight, 1, antialias);
+    RasterStrokeArc(&bitmap, cx, cy, r, static_cast<float>(next() % 13) / 2 - 3, static_cast<float>(next() % 13) / 2,
+                    kWhite, weight, 0, antialias);
+    ASSERT_TRUE(bitmap.PaddingIntact()) << "round " << round;
+  }
+}
+
 }  // namespace
