@@ -8,13 +8,24 @@ using namespace raster_ops;
 
 namespace {
 
+// Clips [start, start + length) to [0, limit) and returns how many leading units were cut off. Wide
+// arithmetic, so that a far-off start or a huge length cannot wrap around into a bogus span; a
+// length below 1 afterwards means nothing is left.
+long long ClipSpan(int& start, int& length, int limit)
+{
+  long long first = start, count = length, cut = 0;
+  if (first < 0) cut = -first, count += first, first = 0;
+  if (first + count > limit) count = limit - first;
+  start = static_cast<int>(first < limit ? first : limit);
+  length = static_cast<int>(count < 1 ? 0 : count);
+  return cut;
+}
+
 // Clips (x, y, width, height) to the bitmap; false when nothing is left.
 bool ClipRect(const RasterView& view, int& x, int& y, int& width, int& height)
 {
-  if (x < 0) width += x, x = 0;
-  if (y < 0) height += y, y = 0;
-  if (x + width > view.width) width = view.width - x;
-  if (y + height > view.height) height = view.height - y;
+  ClipSpan(x, width, view.width);
+  ClipSpan(y, height, view.height);
   return width >= 1 && height >= 1;
 }
 
@@ -106,11 +117,8 @@ void RasterCompositeCoverage(RasterBitmap* bitmap, int x, int y, RasterPixel col
   if (!bitmap || !coverage) return;
   RasterView view(*bitmap);
   if (view.Empty()) return;
-  int width = maskWidth, height = maskHeight, skipColumns = 0, skipRows = 0;
-  if (x < 0) skipColumns = -x, width += x, x = 0;
-  if (y < 0) skipRows = -y, height += y, y = 0;
-  if (x + width > view.width) width = view.width - x;
-  if (y + height > view.height) height = view.height - y;
+  int width = maskWidth, height = maskHeight;
+  const long long skipColumns = ClipSpan(x, width, view.width), skipRows = ClipSpan(y, height, view.height);
   if (width < 1 || height < 1) return;
 
   const int w = RasterWeightToInt(weight);
@@ -119,7 +127,7 @@ void RasterCompositeCoverage(RasterBitmap* bitmap, int x, int y, RasterPixel col
   WithPlainOperator(op, [&](auto o) {
     using Op = decltype(o);
     for (int row = 0; row < height; ++row) {
-      const uint8_t* c = coverage + static_cast<ptrdiff_t>(skipRows + row) * maskWidth + skipColumns;
+      const uint8_t* c = coverage + static_cast<ptrdiff_t>((skipRows + row) * maskWidth + skipColumns);
       RasterPixel* p = view.Row(y + row) + x;
       for (int i = 0; i < width; ++i)
         if (c[i] != 0) p[i] = ApplyPixel<Op>(p[i], colour, w * c[i] / 256);

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <type_traits>
 
+#include "raster/raster_alpha_row.h"
 #include "raster/raster_mode.h"
+#include "raster/raster_numeric.h"
 #include "raster/raster_operators.h"
 #include "raster/raster_view.h"
 
@@ -32,9 +34,13 @@ template <class Op>
 void CompositeRows(const RasterView& dst, const RasterView& src, const BlitArea& a, int w)
 {
   const int width = a.width;
-  ForEachRow(dst, src, a, [width, w](RasterPixel* d, const RasterPixel* s) {
-    for (int i = 0; i < width; ++i) d[i] = ApplyPixel<Op>(d[i], s[i], w);
-  });
+  if constexpr (std::is_same_v<Op, CopyFullAlpha>) {
+    ForEachRow(dst, src, a, [width](RasterPixel* d, const RasterPixel* s) { CopyFullAlphaRow(d, s, width); });
+  } else {
+    ForEachRow(dst, src, a, [width, w](RasterPixel* d, const RasterPixel* s) {
+      for (int i = 0; i < width; ++i) d[i] = ApplyPixel<Op>(d[i], s[i], w);
+    });
+  }
 }
 
 void CopyChannel(const RasterView& dst, const RasterView& src, const BlitArea& a, int mode)
@@ -53,25 +59,27 @@ void RasterComposite(RasterBitmap* dst, RasterBitmap* src, int dstx, int dsty, c
                      float weight, int mode)
 {
   if (!dst || !src || weight == 0.0f) return;
-  const int srcWidth = src->Width(), srcHeight = src->Height();
-  RasterRect r = {0, 0, srcWidth, srcHeight};
+  // Clipped in wide arithmetic so that far-off positions or rectangles cannot wrap around.
+  const long long srcWidth = src->Width(), srcHeight = src->Height();
+  long long x = dstx, y = dsty, left = 0, top = 0, right = srcWidth, bottom = srcHeight;
   if (sourceRect) {
-    r = *sourceRect;
-    if (r.left < 0) dstx -= r.left, r.left = 0;
-    if (r.top < 0) dsty -= r.top, r.top = 0;
-    if (r.right > srcWidth) r.right = srcWidth;
-    if (r.bottom > srcHeight) r.bottom = srcHeight;
+    left = sourceRect->left, top = sourceRect->top, right = sourceRect->right, bottom = sourceRect->bottom;
+    if (left < 0) x -= left, left = 0;
+    if (top < 0) y -= top, top = 0;
+    if (right > srcWidth) right = srcWidth;
+    if (bottom > srcHeight) bottom = srcHeight;
   }
-  const int dstWidth = dst->Width(), dstHeight = dst->Height();
-  if (dstx < 0) r.left -= dstx, dstx = 0;
-  if (dsty < 0) r.top -= dsty, dsty = 0;
-  if (r.right - r.left + dstx > dstWidth) r.right = dstWidth - dstx + r.left;
-  if (r.bottom - r.top + dsty > dstHeight) r.bottom = dstHeight - dsty + r.top;
-  if (r.right <= r.left || r.bottom <= r.top) return;
+  const long long dstWidth = dst->Width(), dstHeight = dst->Height();
+  if (x < 0) left -= x, x = 0;
+  if (y < 0) top -= y, y = 0;
+  if (right - left + x > dstWidth) right = dstWidth - x + left;
+  if (bottom - top + y > dstHeight) bottom = dstHeight - y + top;
+  if (right <= left || bottom <= top) return;
 
   const RasterView d(*dst), s(*src);
   if (d.Empty() || s.Empty()) return;
-  const BlitArea area = {dstx, dsty, r.left, r.top, r.right - r.left, r.bottom - r.top};
+  const BlitArea area = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(left), static_cast<int>(top),
+                         static_cast<int>(right - left), static_cast<int>(bottom - top)};
 
   const int op = mode & RasterModeOpMask;
   if (op >= RasterModeChannel) {
@@ -104,7 +112,8 @@ void RasterComposite(RasterBitmap* dst, RasterBitmap* src, int dstx, int dsty, c
 void RasterCompositeArea(RasterBitmap* dst, RasterBitmap* src, int dstx, int dsty, int srcx, int srcy, int width,
                          int height, float weight, int mode)
 {
-  const RasterRect r = {srcx, srcy, srcx + width, srcy + height};
+  // The far edges saturate rather than wrap, so a huge width still means "to the source's edge".
+  const RasterRect r = {srcx, srcy, RasterAddSaturated(srcx, width), RasterAddSaturated(srcy, height)};
   RasterComposite(dst, src, dstx, dsty, &r, weight, mode);
 }
 

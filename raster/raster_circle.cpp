@@ -79,9 +79,24 @@ void CircleSmooth(const CirclePen<Op>& p, float r, int w)
   }
 }
 
+// False when no pixel of the ring can land in the bitmap: the bitmap lies wholly inside or wholly
+// outside the ring, or the circle is not finite. Those circles draw nothing anyway; skipping them
+// keeps a huge radius from stepping (or, past 2^24, where float steps of 1 stall, hanging) through
+// millions of clipped points.
+bool RingMeetsBitmap(const StoredPixels& pixels, float cx, float cy, float r)
+{
+  if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r)) return false;
+  const double x = cx, y = cy, w = pixels.width, h = pixels.height, radius = std::fabs(r);
+  const double nearX = x < 0 ? -x : (x > w ? x - w : 0.0), nearY = y < 0 ? -y : (y > h ? y - h : 0.0);
+  const double farX = std::fmax(std::fabs(x), std::fabs(x - w)), farY = std::fmax(std::fabs(y), std::fabs(y - h));
+  // Truncation and the antialiased outer pixel put ring pixels within 3 of the exact circle.
+  return std::hypot(nearX, nearY) <= radius + 3.0 && std::hypot(farX, farY) >= radius - 3.0 && radius < 16777216.0;
+}
+
 template <class Op>
 void DrawCircle(const Pen<Op>& pen, const Clip& clip, float cx, float cy, float r, int w, bool antialias)
 {
+  if (!RingMeetsBitmap(pen.pixels, cx, cy, r)) return;
   const CirclePen<Op> p{pen, clip, cx, cy};
   if (antialias)
     CircleSmooth(p, r, w);

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdlib>
 
 #include "raster/raster_mode.h"
@@ -10,21 +11,20 @@ using namespace raster_pen;
 
 namespace {
 
-int RegionCode(int x, int y, int width, int height)
+// End points before clipping are 64-bit: flipping a bottom-up bitmap's rows or stepping to an edge
+// from anywhere in the int range must neither wrap round nor be held at a limit, which would move the
+// line. Every edge crossing lies between the two end points, so it fits as well.
+using Coord = int64_t;
+
+int RegionCode(Coord x, Coord y, int width, int height)
 {
   return (x < 0 ? 1 : 0) | (x >= width ? 2 : 0) | (y < 0 ? 4 : 0) | (y >= height ? 8 : 0);
 }
 
-int TruncToInt(double v)
-{
-  if (v >= 1.0e9) return 1000000000;
-  if (v <= -1.0e9) return -1000000000;
-  return static_cast<int>(v);
-}
-
 // Moves outside end points onto the bitmap's edges, always intersecting the line through the current
-// first end point, so the same line is cut whichever end moves. False when nothing is left.
-bool ClipSegment(int width, int height, int& x1, int& y1, int& x2, int& y2)
+// first end point, so the same line is cut whichever end moves. False when nothing is left; otherwise
+// all four values lie inside the bitmap.
+bool ClipSegment(int width, int height, Coord& x1, Coord& y1, Coord& x2, Coord& y2)
 {
   // Each move settles one edge; a handful of moves always suffices, the bound only guards the loop.
   for (int moves = 0; moves < 16; ++moves) {
@@ -32,16 +32,17 @@ bool ClipSegment(int width, int height, int& x1, int& y1, int& x2, int& y2)
     if ((c1 | c2) == 0) return true;
     if (c1 & c2) return false;
     const int code = c1 ? c1 : c2;
-    const double dx = x2 - x1, dy = y2 - y1;
-    int x, y;
+    const double dx = static_cast<double>(x2 - x1), dy = static_cast<double>(y2 - y1);
+    const double fx = static_cast<double>(x1), fy = static_cast<double>(y1);
+    Coord x, y;
     if (code & 8)
-      x = x1 + TruncToInt(dx * (height - y1) / dy), y = height - 1;
+      x = x1 + static_cast<Coord>(dx * (height - fy) / dy), y = height - 1;
     else if (code & 4)
-      x = x1 - TruncToInt(dx * y1 / dy), y = 0;
+      x = x1 - static_cast<Coord>(dx * fy / dy), y = 0;
     else if (code & 2)
-      y = y1 + TruncToInt(dy * (width - x1) / dx), x = width - 1;
+      y = y1 + static_cast<Coord>(dy * (width - fx) / dx), x = width - 1;
     else
-      y = y1 - TruncToInt(dy * x1 / dx), x = 0;
+      y = y1 - static_cast<Coord>(dy * fx / dx), x = 0;
     if (c1)
       x1 = x, y1 = y;
     else
@@ -162,14 +163,16 @@ void StrokeGeneral(const Pen<Op>& pen, int x1, int y1, int x2, int y2, int w, bo
 
 }  // namespace
 
-void RasterStrokeLine(RasterBitmap* bitmap, int x1, int y1, int x2, int y2, RasterPixel colour, float weight,
+void RasterStrokeLine(RasterBitmap* bitmap, int fromX, int fromY, int toX, int toY, RasterPixel colour, float weight,
                       int mode, bool antialias)
 {
   if (!bitmap) return;
   const StoredPixels pixels(*bitmap);
   if (pixels.Empty()) return;
-  if (pixels.bottomUp) y1 = pixels.height - 1 - y1, y2 = pixels.height - 1 - y2;
-  if (!ClipSegment(pixels.width, pixels.height, x1, y1, x2, y2)) return;
+  Coord ax = fromX, ay = fromY, bx = toX, by = toY;
+  if (pixels.bottomUp) ay = pixels.height - 1 - ay, by = pixels.height - 1 - by;
+  if (!ClipSegment(pixels.width, pixels.height, ax, ay, bx, by)) return;
+  const int x1 = static_cast<int>(ax), y1 = static_cast<int>(ay), x2 = static_cast<int>(bx), y2 = static_cast<int>(by);
 
   const int w = RasterWeightToInt(weight);
   const bool copy = (mode & RasterModeOpMask) == RasterOpCopy;

@@ -12,9 +12,10 @@ constexpr int kMaxRowAlignment = 16;  // pixels, i.e. one 64-byte line
 
 RasterMemBitmap::RasterMemBitmap(int width, int height, int rowAlignment)
 {
-  int lowest = rowAlignment & -rowAlignment;
-  if (lowest > kMaxRowAlignment || lowest < 0) lowest = kMaxRowAlignment;
-  mRowMask = lowest > 1 ? lowest - 1 : 0;
+  // Unsigned, so that even INT_MIN has a lowest bit to find (it is capped like any large alignment).
+  const unsigned bits = static_cast<unsigned>(rowAlignment);
+  const unsigned lowest = bits & (0u - bits);
+  mRowMask = lowest > kMaxRowAlignment ? kMaxRowAlignment - 1 : (lowest > 1 ? static_cast<int>(lowest) - 1 : 0);
   if (width != 0 || height != 0) Resize(width, height);
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "raster/raster_bitmap.h"
+#include "raster/raster_numeric.h"
 #include "raster/raster_operators.h"
 
 namespace raster_pen {
@@ -83,12 +84,8 @@ inline bool WithStrokeOperator(int mode, int w, bool antialias, Body&& body)
   return raster_ops::WithPlainOperator(op, body);
 }
 
-// Float position to pixel, truncating toward zero; far-off values are held where they stay outside.
-inline int PixelOf(float v)
-{
-  if (v >= 1.0e9f) return 1000000000;
-  if (v <= -1.0e9f) return -1000000000;
-  return static_cast<int>(v);
-}
+// Float position to pixel, truncating toward zero; far-off values (and NaN) are held where they stay
+// outside, with room to add a radius or an offset.
+inline int PixelOf(float v) { return RasterTruncSaturated(v, 1.0e9); }
 
 }  // namespace raster_pen

@@ -5,6 +5,7 @@
 
 #include "raster/raster_blit.h"
 #include "raster/raster_mode.h"
+#include "raster/raster_numeric.h"
 #include "raster/raster_operators.h"
 #include "raster/raster_sampling.h"
 #include "raster/raster_view.h"
@@ -80,17 +81,17 @@ void RasterCompositeScaled(RasterBitmap* dst, RasterBitmap* src, int dstx, int d
   if (std::fabs(srcw - static_cast<float>(dstw)) < 0.001f && std::fabs(srch - static_cast<float>(dsth)) < 0.001f &&
       (!WantsBilinear(mode) || (NearInteger(srcx) && NearInteger(srcy)))) {
     RasterRect r;
-    r.left = static_cast<int>(srcx + 0.5f);
-    r.top = static_cast<int>(srcy + 0.5f);
-    r.right = r.left + dstw;
-    r.bottom = r.top + dsth;
+    r.left = RasterTruncSaturated(srcx + 0.5f);
+    r.top = RasterTruncSaturated(srcy + 0.5f);
+    r.right = RasterAddSaturated(r.left, dstw);
+    r.bottom = RasterAddSaturated(r.top, dsth);
     RasterComposite(dst, src, dstx, dsty, &r, weight, mode);
     return;
   }
 
   const bool mirrorX = dstw < 0, mirrorY = dsth < 0;
-  if (mirrorX) dstw = -dstw, dstx -= dstw, srcx += srcw, srcw = -srcw;
-  if (mirrorY) dsth = -dsth, dsty -= dsth, srcy += srch, srch = -srch;
+  if (mirrorX) dstw = RasterNegateSaturated(dstw), dstx = RasterAddSaturated(dstx, -dstw), srcx += srcw, srcw = -srcw;
+  if (mirrorY) dsth = RasterNegateSaturated(dsth), dsty = RasterAddSaturated(dsty, -dsth), srcy += srch, srch = -srch;
 
   const double dsdx = srcw / static_cast<float>(dstw);
   const double dtdy = srch / static_cast<float>(dsth);
@@ -103,12 +104,12 @@ void RasterCompositeScaled(RasterBitmap* dst, RasterBitmap* src, int dstx, int d
   if (dstw < 1 || dsth < 1) return;
 
   ScaledWalk walk;
-  walk.stepX = static_cast<int32_t>(dsdx * 65536.0);
-  walk.stepY = static_cast<int32_t>(dtdy * 65536.0);
+  walk.stepX = RasterTruncSaturated(dsdx * 65536.0);
+  walk.stepY = RasterTruncSaturated(dtdy * 65536.0);
   // A mirrored axis starts one step in from the rectangle's far edge, so the mirrored image is the
   // unmirrored one reversed rather than shifted by a pixel off the source.
-  walk.startX = static_cast<int32_t>((mirrorX ? static_cast<float>(srcx + dsdx) : srcx) * 65536.0f);
-  walk.startY = static_cast<int32_t>((mirrorY ? static_cast<float>(srcy + dtdy) : srcy) * 65536.0f);
+  walk.startX = RasterTruncSaturated((mirrorX ? static_cast<float>(srcx + dsdx) : srcx) * 65536.0f);
+  walk.startY = RasterTruncSaturated((mirrorY ? static_cast<float>(srcy + dtdy) : srcy) * 65536.0f);
 
   const int srcWidth = src->Width(), srcHeight = src->Height();
   // Trim to the source (positive steps only): skip columns that would sample left of it, and end
@@ -116,8 +117,12 @@ void RasterCompositeScaled(RasterBitmap* dst, RasterBitmap* src, int dstx, int d
   const auto trim = [](int& d, int& size, int32_t& start, int32_t step, int sourceSize) {
     if (step <= 0) return;
     if (start < 0) {
-      const int n = static_cast<int>((static_cast<int64_t>(step) - start - 1) / step);
-      d += n, size -= n, start += n * step;
+      const int64_t n = (static_cast<int64_t>(step) - start - 1) / step;
+      if (n >= size) {
+        size = 0;
+        return;
+      }
+      d += static_cast<int>(n), size -= static_cast<int>(n), start = static_cast<int32_t>(start + n * step);
     }
     const int64_t last = start + static_cast<int64_t>(size - 1) * step;
     if (last / 65536 >= sourceSize) {
@@ -175,8 +180,8 @@ void RasterCompositeRotated(RasterBitmap* dst, RasterBitmap* src, int dstx, int 
   }
 
   const bool mirrorX = dstw < 0, mirrorY = dsth < 0;
-  if (mirrorX) dstw = -dstw, dstx -= dstw, srcx += srcw, srcw = -srcw;
-  if (mirrorY) dsth = -dsth, dsty -= dsth, srcy += srch, srch = -srch;
+  if (mirrorX) dstw = RasterNegateSaturated(dstw), dstx = RasterAddSaturated(dstx, -dstw), srcx += srcw, srcw = -srcw;
+  if (mirrorY) dsth = RasterNegateSaturated(dsth), dsty = RasterAddSaturated(dsty, -dsth), srcy += srch, srch = -srch;
 
   const float c = static_cast<float>(std::cos(static_cast<double>(angle)));
   const float sn = static_cast<float>(std::sin(static_cast<double>(angle)));
@@ -185,13 +190,14 @@ void RasterCompositeRotated(RasterBitmap* dst, RasterBitmap* src, int dstx, int 
   const float fw = static_cast<float>(dstw), fh = static_cast<float>(dsth);
   float sx0 = srcx - (0.5f * (fw * dsdx * c + fh * dsdx * sn - srcw) - centreOffsetX);
   float sy0 = srcy - (0.5f * (fh * dtdy * c - fw * dtdy * sn - srch) - centreOffsetY);
-  // As in the scaled blit: a mirrored axis starts one step in, so mirroring reverses the image.
+  // As in the scaled blit: a mirrored axis starts one step in, so what is turned is the source exactly
+  // mirrored, not mirrored and shifted by a pixel off its edge.
   if (mirrorX) sx0 += dsdx;
   if (mirrorY) sy0 += dtdy;
 
   const float colX = dsdx * c, colY = -dtdy * sn, rowX = dsdx * sn, rowY = dtdy * c;
-  if (dstx < 0) sx0 += static_cast<float>(-dstx) * colX, sy0 += static_cast<float>(-dstx) * colY, dstw += dstx, dstx = 0;
-  if (dsty < 0) sx0 += static_cast<float>(-dsty) * rowX, sy0 += static_cast<float>(-dsty) * rowY, dsth += dsty, dsty = 0;
+  if (dstx < 0) sx0 -= static_cast<float>(dstx) * colX, sy0 -= static_cast<float>(dstx) * colY, dstw += dstx, dstx = 0;
+  if (dsty < 0) sx0 -= static_cast<float>(dsty) * rowX, sy0 -= static_cast<float>(dsty) * rowY, dsth += dsty, dsty = 0;
   const int dstWidth = dst->Width(), dstHeight = dst->Height();
   if (dstw > dstWidth - dstx) dstw = dstWidth - dstx;
   if (dsth > dstHeight - dsty) dsth = dstHeight - dsty;
@@ -199,8 +205,8 @@ void RasterCompositeRotated(RasterBitmap* dst, RasterBitmap* src, int dstx, int 
   const RasterView d(*dst), s(*src);
   if (d.Empty() || s.Empty()) return;
 
-  const auto fixed = [](double v) { return static_cast<int32_t>(v * 65536.0); };
-  const int32_t startX = static_cast<int32_t>(sx0 * 65536.0f), startY = static_cast<int32_t>(sy0 * 65536.0f);
+  const auto fixed = [](double v) { return RasterTruncSaturated(v * 65536.0); };
+  const int32_t startX = RasterTruncSaturated(sx0 * 65536.0f), startY = RasterTruncSaturated(sy0 * 65536.0f);
   const int32_t colStepX = fixed(colX), colStepY = fixed(colY), rowStepX = fixed(rowX), rowStepY = fixed(rowY);
   const auto bound = [](float v, int size) { return v <= 0.0f ? 0 : (v >= static_cast<float>(size) ? size : static_cast<int>(v)); };
   const Bounds bounds = {bound(left, s.width), bound(top, s.height), bound(right, s.width), bound(bottom, s.height)};

@@ -1,6 +1,11 @@
-// Editor-sized drawing against memcpy of the same bytes in the same run: compare each BM_ pair.
+// Editor-sized drawing against memcpy of the same bytes in the same run. After the usual table the
+// program prints each drawing benchmark's time as a multiple of its memcpy baseline (CPU time, the
+// median when repetitions are asked for), which stays comparable on a shared, noisy machine.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -104,4 +109,59 @@ BENCHMARK(BM_BilinearRotation60x60);
 BENCHMARK(BM_Memcpy60x60);
 BENCHMARK(BM_HalfFill800x478);
 
-BENCHMARK_MAIN();
+namespace {
+
+// Each drawing benchmark and the memcpy of the same bytes.
+const std::pair<const char*, const char*> kBaselines[] = {
+    {"BM_OpaqueCopy800x478", "BM_Memcpy800x478"},
+    {"BM_AlphaBlits216x30x30", "BM_Memcpy216x30x30"},
+    {"BM_BilinearRotation60x60", "BM_Memcpy60x60"},
+    {"BM_HalfFill800x478", "BM_Memcpy800x478"},
+};
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+  void ReportRuns(const std::vector<Run>& runs) override
+  {
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Iteration || median)
+        mCpuNanoseconds[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override
+  {
+    ConsoleReporter::Finalize();
+    for (const auto& [name, baseline] : kBaselines) {
+      const double drawing = Last(name), copy = Last(baseline);
+      if (drawing <= 0.0 || copy <= 0.0) continue;
+      std::printf("%-26s %10.1f us CPU = %7.2f x %s\n", name, drawing / 1000.0, drawing / copy, baseline);
+    }
+  }
+
+private:
+  // The median if repetitions were run (it is reported after the single runs), else the only run.
+  double Last(const std::string& name) const
+  {
+    const auto it = mCpuNanoseconds.find(name);
+    return it == mCpuNanoseconds.end() ? 0.0 : it->second.back();
+  }
+
+  std::map<std::string, std::vector<double>> mCpuNanoseconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

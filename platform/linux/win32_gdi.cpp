@@ -55,6 +55,19 @@ bool LiveContext(HDC dc)
   return r.contexts.count(dc) != 0;
 }
 
+// Adds a live handle; false when the table cannot grow, which the caller reports as Win32 does, with
+// a null handle, instead of letting an exception out through the plug-in.
+bool Register(std::unordered_set<const void*>& table, const void* handle)
+{
+  try {
+    std::lock_guard<std::mutex> guard(TheRegistry().lock);
+    table.insert(handle);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 HBITMAP AsBitmap(GdiObject* object) { return reinterpret_cast<HBITMAP>(object); }
 
 void Free(GdiObject* object)
@@ -76,9 +89,10 @@ HDC CreateCompatibleDC(HDC)
   HDC dc = new (std::nothrow) HDC__;
   if (!dc) return nullptr;
   dc->bitmap = DefaultBitmap();
-  Registry& r = TheRegistry();
-  std::lock_guard<std::mutex> guard(r.lock);
-  r.contexts.insert(dc);
+  if (!Register(TheRegistry().contexts, dc)) {
+    delete dc;
+    return nullptr;
+  }
   return dc;
 }
 
@@ -115,10 +129,10 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     delete bitmap;
     return nullptr;
   }
-  {
-    Registry& r = TheRegistry();
-    std::lock_guard<std::mutex> guard(r.lock);
-    r.objects.insert(bitmap);
+  if (!Register(TheRegistry().objects, bitmap)) {
+    std::free(bitmap->pixels);
+    delete bitmap;
+    return nullptr;
   }
   if (bits) *bits = bitmap->pixels;
   return bitmap;

@@ -1,4 +1,5 @@
 // Pixel and rectangle operations: storage order, clipping, the fill's weight rules and coverage.
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -60,6 +61,10 @@ TEST(RasterArea, FillClipsOnEverySide)
   EXPECT_EQ(FilledMask(1, 1, 2, -1), none);
   EXPECT_EQ(FilledMask(-5, 0, 5, 4), none);
   EXPECT_EQ(FilledMask(6, 0, 3, 4), none);
+  // Huge sizes and far-off corners clip like any other: no wrap-around past the bitmap.
+  EXPECT_EQ(FilledMask(4, 2, INT_MAX, INT_MAX), FilledMask(4, 2, 5, 5));
+  EXPECT_EQ(FilledMask(INT_MAX - 1, 0, 10, 4), none);
+  EXPECT_EQ(FilledMask(INT_MIN, INT_MIN, INT_MAX, INT_MAX), none);
 }
 
 TEST(RasterArea, FillWeights)
@@ -112,6 +117,9 @@ TEST(RasterArea, CoverageWeightsEachPixelAndClipsTheMask)
   RasterCompositeCoverage(&bitmap, -1, -1, 0xFFFFFFFF, coverage, 3, 2, 1.0f, RasterOpCopy);
   // Weight 256 * 255 / 256 = 255: 255 + (0 - 255) * 1 / 256 = 255. Byte 128 gives weight 128:
   // 255 - 255 * 128 / 256 = 128.
+  EXPECT_EQ(ReadImage(bitmap), (std::vector<RasterPixel>{0xFFFFFFFF, 0x80808080, 0, 0}));
+
+  RasterCompositeCoverage(&bitmap, INT_MAX - 1, 0, 0xFFFFFFFF, coverage, 3, 2, 1.0f, RasterOpAdd);  // far off
   EXPECT_EQ(ReadImage(bitmap), (std::vector<RasterPixel>{0xFFFFFFFF, 0x80808080, 0, 0}));
 
   const uint8_t zero[1] = {0};

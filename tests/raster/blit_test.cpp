@@ -1,4 +1,5 @@
 // Unscaled blits: clipping on both bitmaps, storage order, the copy paths and the channel mode.
+#include <climits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,10 @@ TEST_F(BlitFixture, ClipsOnEverySide)
       {-4, 0, 0, -1, -1}, // entirely left
       {6, 0, 0, -1, -1},  // entirely right
       {0, 5, 0, -1, -1},  // entirely below
+      // Far off: the clipping arithmetic must not wrap around into the bitmaps.
+      {INT_MAX - 1, 0, 0, -1, -1},
+      {0, INT_MAX, 0, -1, -1},
+      {INT_MIN + 1, 0, 0, -1, -1},
   };
   for (const Case& c : cases) {
     Paint(dst, 0);
@@ -76,6 +81,12 @@ TEST_F(BlitFixture, FrameFromAStrip)
   RasterCompositeArea(&dst, &src, 1, 1, 0, 2, 4, 1, 1.0f, 0);
   EXPECT_EQ(Drawn(), 4);
   for (int x = 0; x < 4; ++x) EXPECT_EQ(RasterReadPixel(&dst, 1 + x, 1), Source(x, 2));
+  // A huge area means "to the source's edge": all three rows from column 1 on, at (0, 2).
+  Paint(dst, 0);
+  RasterCompositeArea(&dst, &src, 0, 2, 1, 0, INT_MAX, INT_MAX, 1.0f, 0);
+  EXPECT_EQ(Drawn(), 9);
+  EXPECT_EQ(Landed(1, 0), std::make_pair(0, 2));
+  EXPECT_EQ(Landed(3, 2), std::make_pair(2, 4));
 }
 
 TEST_F(BlitFixture, ChannelModesCopyOneByteWhateverTheWeight)

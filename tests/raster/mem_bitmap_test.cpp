@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstdint>
 
 #include <gtest/gtest.h>
@@ -31,7 +32,8 @@ TEST(RasterMemBitmap, EmptyThenResizedIsAlignedAndPadded)
 TEST(RasterMemBitmap, RowAlignmentIsReducedToItsLowestBit)
 {
   struct Case { int alignment, width, span; };
-  const Case cases[] = {{0, 10, 10}, {1, 10, 10}, {4, 10, 12}, {6, 5, 6}, {12, 5, 8}, {16, 17, 32}, {64, 17, 32}};
+  const Case cases[] = {{0, 10, 10}, {1, 10, 10}, {4, 10, 12}, {6, 5, 6}, {12, 5, 8}, {16, 17, 32}, {64, 17, 32},
+                        {-4, 10, 12}, {INT_MIN, 17, 32}};
   for (const Case& c : cases) {
     RasterMemBitmap bitmap(c.width, 2, c.alignment);
     EXPECT_EQ(bitmap.RowSpan(), c.span) << "alignment " << c.alignment;

@@ -102,6 +102,54 @@ TEST(RasterOperators, WithAlphaForms)
   for (const Case& c : cases) EXPECT_EQ(Blit(c.destination, c.source, c.weight, c.mode), c.expected) << c.what;
 }
 
+TEST(RasterOperators, CopyWithAlphaAlongARow)
+{
+  // Full-strength copy with alpha over whole rows: long enough for the four-pixel steps and a tail,
+  // with transparent, opaque and partial sources side by side, each byte moving up or down.
+  const Case cases[] = {
+      {"alpha 0", 0x11223344, 0x00FFFFFF, 1.0f, 0, 0x11223344},
+      {"alpha 255", 0x11223344, 0xFFABCDEF, 1.0f, 0, 0xFFABCDEF},
+      {"alpha 128", 0x0000FF64, 0x80C80064, 1.0f, 0, 0x42657E64},
+      // k = 254: red 255 + (0 - 255) * 254 / 256 = 2, blue 128 + (100 - 128) * 254 / 256 = 101, alpha
+      // 2 + (64 - 2) * 254 / 256 = 63.
+      {"alpha 1", 0x40000064, 0x01FF0080, 1.0f, 0, 0x3F020065},
+      // k = 1: every step rounds to 0, so the source's bytes and A + 1 = 255 remain.
+      {"alpha 254", 0x00FF00FF, 0xFE10F0FF, 1.0f, 0, 0xFF10F0FF},
+      {"alpha 0 over white", 0xFFFFFFFF, 0x00000000, 1.0f, 0, 0xFFFFFFFF},
+      // k = 127 on equal bytes: unchanged colour, alpha 129 + (128 - 129) * 127 / 256 = 129.
+      {"equal bytes", 0x80404040, 0x80404040, 1.0f, 0, 0x81404040},
+  };
+  const int n = static_cast<int>(sizeof cases / sizeof cases[0]);
+  for (int offset = 0; offset < 4; ++offset) {
+    const int width = 2 * n + offset;
+    RasterMemBitmap dst(width, 1, 4), src(width, 1, 4);
+    for (int i = 0; i < width; ++i) {
+      dst.Bits()[i] = cases[i % n].destination;
+      src.Bits()[i] = cases[i % n].source;
+    }
+    RasterComposite(&dst, &src, 0, 0, nullptr, 1.0f, RasterModeUseAlpha);
+    for (int i = 0; i < width; ++i)
+      EXPECT_EQ(dst.Bits()[i], cases[i % n].expected) << cases[i % n].what << " at " << i << " of " << width;
+  }
+
+  // Many more pairs: a row gives what one pixel at a time gives.
+  unsigned v = 7;
+  const auto next = [&v] { return v = v * 1664525u + 1013904223u; };
+  RasterMemBitmap row(61, 1, 4), source(61, 1, 4);
+  for (int round = 0; round < 200; ++round) {
+    for (int i = 0; i < 61; ++i) {
+      row.Bits()[i] = next();
+      // Mostly partial alphas, with the two extremes often enough.
+      const RasterPixel alpha = (i % 5 == 0) ? 0u : (i % 5 == 1) ? 0xFF000000u : (next() & 0xFF000000u);
+      source.Bits()[i] = (next() & 0x00FFFFFFu) | alpha;
+    }
+    RasterPixel expected[61];
+    for (int i = 0; i < 61; ++i) expected[i] = Blit(row.Bits()[i], source.Bits()[i], 1.0f, RasterModeUseAlpha);
+    RasterComposite(&row, &source, 0, 0, nullptr, 1.0f, RasterModeUseAlpha);
+    for (int i = 0; i < 61; ++i) ASSERT_EQ(row.Bits()[i], expected[i]) << "round " << round << " pixel " << i;
+  }
+}
+
 TEST(RasterOperators, BlitsApplyThePlainFormsToo)
 {
   // The same operators as RasterBlendPixel, including the alpha byte.

@@ -1,6 +1,7 @@
 // Scaled and rotated blits: the 1:1 shortcut, bilinear sampling, box reduction, mirroring, trimming
 // to the source and rotation.
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,16 @@ TEST(RasterScaled, NothingOutsideTheDestinationOrSource)
   RasterCompositeScaled(&dst, &src, 2, 2, 40, 40, 6.0f, 6.0f, 3.0f, 3.0f, 0.6f, RasterModeBilinear | 2);
   RasterCompositeScaled(&dst, &src, 0, 0, 2, 2, 0.0f, 0.0f, 8.0f, 8.0f, 1.0f, RasterModeBilinear | 3);
   RasterCompositeScaled(&dst, &src, 0, 0, 5, 5, 100.0f, 100.0f, 5.0f, 3.0f, 1.0f, RasterModeBilinear);
+  const std::vector<RasterPixel> before = ReadImage(dst);
+  // Sizes and positions at the ends of their ranges: nothing to draw, and no arithmetic that wraps.
+  RasterCompositeScaled(&dst, &src, INT_MIN + 1, 0, INT_MIN, 5, 0.0f, 0.0f, 8.0f, 8.0f, 1.0f, RasterModeBilinear);
+  RasterCompositeScaled(&dst, &src, 0, INT_MAX, 5, INT_MAX, 0.0f, 0.0f, 8.0f, 8.0f, 0.7f, 0);
+  RasterCompositeScaled(&dst, &src, 0, 0, 5, 5, 1.0e20f, -1.0e20f, 8.0f, 8.0f, 1.0f, RasterModeBilinear);
+  RasterCompositeScaled(&dst, &src, 0, 0, 5, 5, 2.0e9f, 0.0f, 5.0f, 5.0f, 1.0f, 0);  // the 1:1 shortcut
+  RasterCompositeRotated(&dst, &src, INT_MIN + 1, INT_MIN + 1, INT_MIN, INT_MIN, 0.0f, 0.0f, 8.0f, 8.0f, 0.3f, false,
+                         1.0f, 0, 0.0f, 0.0f);
+  RasterCompositeRotated(&dst, &src, 0, 0, 5, 5, 0.0f, 0.0f, 8.0f, 8.0f, 0.3f, false, 1.0f, 0, 1.0e20f, 0.0f);
+  EXPECT_EQ(ReadImage(dst), before);
   EXPECT_TRUE(dst.PaddingIntact());
 }
 
@@ -197,6 +208,30 @@ TEST(RasterRotated, QuarterTurnAboutTheRectangleCentre)
   Paint(dst, 0);
   RasterCompositeRotated(&dst, &src, 0, 0, 3, 3, 0.0f, 0.0f, 3.0f, 3.0f, kHalfPi, false, 1.0f, 0, 0.0f, -1.0f);
   EXPECT_EQ(RedsOf(dst), (std::vector<int>{7, 4, 1, 8, 5, 2, 9, 6, 3}));
+}
+
+TEST(RasterRotated, MirroringTurnsTheMirroredSource)
+{
+  // A negative width or height mirrors the source before the turn: the same as turning a source
+  // flipped beforehand, with no pixel's shift, at whole quarter turns where nearest sampling is exact.
+  RasterMemBitmap src(4, 4, 4), flippedX(4, 4, 4), flippedY(4, 4, 4);
+  PaintPattern(src, 3);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      RasterFillArea(&flippedX, 3 - x, y, 1, 1, RasterReadPixel(&src, x, y), 1.0f, 0);
+      RasterFillArea(&flippedY, x, 3 - y, 1, 1, RasterReadPixel(&src, x, y), 1.0f, 0);
+    }
+  for (float angle : {0.0f, kHalfPi, 2.0f * kHalfPi}) {
+    RasterMemBitmap mirrored(4, 4, 4), expected(4, 4, 4);
+    Paint(mirrored, 0), Paint(expected, 0);
+    RasterCompositeRotated(&mirrored, &src, 4, 0, -4, 4, 0.0f, 0.0f, 4.0f, 4.0f, angle, false, 1.0f, 0, 0.0f, 0.0f);
+    RasterCompositeRotated(&expected, &flippedX, 0, 0, 4, 4, 0.0f, 0.0f, 4.0f, 4.0f, angle, false, 1.0f, 0, 0.0f, 0.0f);
+    EXPECT_EQ(ReadImage(mirrored), ReadImage(expected)) << "horizontally at " << angle;
+    Paint(mirrored, 0), Paint(expected, 0);
+    RasterCompositeRotated(&mirrored, &src, 0, 4, 4, -4, 0.0f, 0.0f, 4.0f, 4.0f, angle, false, 1.0f, 0, 0.0f, 0.0f);
+    RasterCompositeRotated(&expected, &flippedY, 0, 0, 4, 4, 0.0f, 0.0f, 4.0f, 4.0f, angle, false, 1.0f, 0, 0.0f, 0.0f);
+    EXPECT_EQ(ReadImage(mirrored), ReadImage(expected)) << "vertically at " << angle;
+  }
 }
 
 TEST(RasterRotated, ClipToSourceSamplesOnlyTheRectangle)

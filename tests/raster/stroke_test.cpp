@@ -1,4 +1,6 @@
 // Lines, circles and arcs: clipping, the dedicated loops, antialiasing and the small-circle masks.
+#include <climits>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -52,6 +54,17 @@ TEST(RasterStrokeLine, ClipsToTheBitmap)
   const Points general = {{0, 2}, {1, 2}, {2, 3}, {3, 3}, {4, 4}, {5, 4}, {6, 5}, {7, 5}, {8, 6}, {9, 6}};
   EXPECT_EQ(Line(10, 10, -4, 0, 16, 10), general);
   EXPECT_EQ(Line(10, 10, 16, 10, -4, 0).size(), 10u);
+
+  // End points anywhere in the int range: the clipping arithmetic must not wrap round.
+  EXPECT_EQ(Line(100, 10, INT_MIN, 5, INT_MAX, 5), row5);
+  EXPECT_EQ(Line(10, 10, INT_MIN, INT_MIN, INT_MAX, INT_MAX), diagonal);
+  EXPECT_EQ(Line(10, 10, INT_MAX, 0, INT_MAX - 7, 9), Points{});
+  EXPECT_EQ(Line(10, 10, 0, INT_MIN, 9, INT_MIN + 9), Points{});
+  BottomUpBitmap flipped(10, 10);
+  Paint(flipped, 0);
+  RasterStrokeLine(&flipped, INT_MIN, INT_MIN, INT_MAX, INT_MAX, kWhite, 1.0f, 0, false);
+  EXPECT_EQ(Touched(flipped), diagonal);
+  EXPECT_TRUE(flipped.PaddingIntact());
 }
 
 TEST(RasterStrokeLine, HorizontalHalfWeightMatchesTheFill)
@@ -198,6 +211,32 @@ TEST(RasterStrokeCircle, CircleNearTheEdgeIsClipped)
   EXPECT_FALSE(Touched(bitmap).empty());
 }
 
+TEST(RasterStrokeCircle, RingsThatMissTheBitmapDrawNothingAndReturn)
+{
+  // A ring around the whole bitmap, one far off, and circles that are not finite draw nothing, and
+  // do so at once: stepping a radius past 2^24 in float would never end.
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float cx, cy, r;
+  };
+  const Case misses[] = {{5, 5, 1.0e9f}, {5, 5, 3.0e7f}, {-1.0e9f, 5, 10}, {5, 5, 40}, {nan, 5, 10},
+                         {5, inf, 10},   {5, 5, nan},    {5, 5, inf}};
+  for (const Case& c : misses)
+    for (bool antialias : {false, true}) {
+      RasterMemBitmap bitmap(10, 10, 4);
+      Paint(bitmap, 0);
+      RasterStrokeCircle(&bitmap, c.cx, c.cy, c.r, kWhite, 1.0f, 0, antialias);
+      RasterStrokeArc(&bitmap, c.cx, c.cy, c.r, 0.5f, 2.0f, kWhite, 1.0f, 0, antialias);
+      EXPECT_EQ(Touched(bitmap), Points{}) << c.cx << " " << c.cy << " " << c.r;
+    }
+  // A large ring whose edge crosses the bitmap still draws there: centre 995 left of the bitmap,
+  // radius 1000, so it passes near x = 5 on rows about the centre's.
+  RasterMemBitmap bitmap(10, 10, 4);
+  Paint(bitmap, 0);
+  RasterStrokeCircle(&bitmap, -995.0f, 5.0f, 1000.0f, kWhite, 1.0f, 0, false);
+  EXPECT_TRUE(Touched(bitmap).count({5, 5}));
+}
+
 Points Arc(float start, float end, bool bottomUp = false)
 {
   RasterMemBitmap top(21, 21, 4);
@@ -266,6 +305,31 @@ TEST(RasterStroke, BottomUpLinesAndCirclesShowTheSameImage)
     RasterStrokeCircle(b, 8.0f, 6.0f, 3.0f, 0xFF00FF00, 1.0f, 0, true);
   }
   EXPECT_EQ(ReadImage(top), ReadImage(bottom));
+}
+
+TEST(RasterStroke, ShapesAcrossTheEdgesOfSmallBitmapsStayInside)
+{
+  // Lines, circles and arcs of every kind around tiny bitmaps, where the clipping, the staircase and
+  // coverage neighbours and the circle tests are all at an edge. The padding of each row (and the
+  // sanitizer stage, past the last row) shows any pixel written outside.
+  unsigned v = 1;
+  const auto next = [&v] { return v = v * 1664525u + 1013904223u; };
+  for (int round = 0; round < 3000; ++round) {
+    const int width = 1 + static_cast<int>(next() % 9), height = 1 + static_cast<int>(next() % 9);
+    BottomUpBitmap bitmap(width, height);
+    Paint(bitmap, 0);
+    const auto around = [&](int size) { return static_cast<int>(next() % static_cast<unsigned>(size + 8)) - 4; };
+    const auto quarters = [&](int size) { return static_cast<float>(around(size)) + static_cast<float>(next() % 4) / 4; };
+    const bool antialias = next() & 1;
+    const float weight = (next() & 1) ? 1.0f : 0.6f;
+    RasterStrokeLine(&bitmap, around(width), around(height), around(width), around(height), kWhite, weight, 0,
+                     antialias);
+    const float cx = quarters(width), cy = quarters(height), r = static_cast<float>(next() % 40) / 4;
+    RasterStrokeCircle(&bitmap, cx, cy, r, kWhite, weight, 1, antialias);
+    RasterStrokeArc(&bitmap, cx, cy, r, static_cast<float>(next() % 13) / 2 - 3, static_cast<float>(next() % 13) / 2,
+                    kWhite, weight, 0, antialias);
+    ASSERT_TRUE(bitmap.PaddingIntact()) << "round " << round;
+  }
 }
 
 }  // namespace
