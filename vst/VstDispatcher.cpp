@@ -268,19 +268,14 @@ VstIntPtr IEffectVST::SetChunk(const void* data, VstIntPtr byteCount, bool isBan
   }
   IStateChunk* chunk = isBank ? &mBankChunk : &mProgramChunk;
   const int size = static_cast<int>(byteCount);
-  if (data == chunk->Data()) {
-    // The host hands back the very bytes effGetChunk gave it: they are in place already, and
-    // there are no more of them than the buffer holds.
-    if (size > chunk->Size() || !chunk->Resize(size)) {
-      return 0;
-    }
-  } else {
-    if (!chunk->Resize(size)) {
-      return 0;
-    }
-    if (size > 0) {
-      std::memcpy(chunk->Data(), data, static_cast<std::size_t>(size));
-    }
+  // A host may hand back the very bytes effGetChunk gave it: they are in place already, and there
+  // are no more of them than the buffer holds.
+  const bool inPlace = data == chunk->Data();
+  if ((inPlace && size > chunk->Size()) || !chunk->Resize(size)) {
+    return 0;
+  }
+  if (!inPlace && size > 0) {
+    std::memcpy(chunk->Data(), data, static_cast<std::size_t>(size));
   }
   int pos = 0;
   const int version = ReadChunkHeader(chunk, &pos);
