@@ -54,6 +54,25 @@ fetch_source() {
   fi
 }
 
+# fetched_source_dir DIR NAME: the folder apt-get source unpacked NAME-<version> into, inside DIR.
+fetched_source_dir() { find "$1" -maxdepth 1 -type d -name "$2-*" | head -1; }
+
+# cached_prefix PREFIX LABEL: the libraries a script builds from source into PREFIX are kept there
+# between runs. The calling script defines deps_key (prints what the build depends on) and
+# build_deps (builds into PREFIX); build_deps runs only when the key has changed since the last build.
+cached_prefix() {
+  local prefix="$1" label="$2" started=$SECONDS
+  if [ -f "$prefix/.stamp" ] && [ "$(cat "$prefix/.stamp")" = "$(deps_key)" ]; then
+    echo "== $label: cached in $prefix"
+    return
+  fi
+  rm -rf "$prefix"
+  mkdir -p "$prefix"
+  build_deps
+  deps_key >"$prefix/.stamp"
+  echo "== $label built into $prefix in $((SECONDS - started)) s"
+}
+
 # install_from_source SOURCE_DIR BUILD_DIR PREFIX [cmake args...]: a release build installed into
 # PREFIX; the log is shown only when a step fails.
 install_from_source() {
