@@ -6,30 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 
 #include "tests/effects/EffectHarness.h"
+#include "tests/vst/RecordingSurface.h"
 
 namespace {
-
-// Keeps the last value each control was given and counts the hand-overs.
-class MeterSurface : public IEditorSurface {
-public:
-  int Width() const override { return 800; }
-  int Height() const override { return 400; }
-  void SetControlsFromParam(int, double, bool) override {}
-  void SetControlValue(int controlIdx, double normalized) override
-  {
-    last[controlIdx] = normalized;
-    ++handOvers;
-  }
-  void PrepareDraw() override {}
-  void* OpenEditorWindow(void*) override { return nullptr; }
-  void CloseEditorWindow() override {}
-
-  std::map<int, double> last;
-  int handOvers = 0;
-};
 
 template <typename Plug>
 class MeterDeliveryTest : public ::testing::Test {};
@@ -38,9 +20,10 @@ TYPED_TEST_SUITE(MeterDeliveryTest, Effects);
 
 TYPED_TEST(MeterDeliveryTest, LevelsReachControlsTwoAndThreeEveryBlock)
 {
+  bool deleted = false;  // outlives the harness, whose effClose deletes the surface
   TypeParam* plug = new TypeParam(test_host::Callback);  // deleted by the harness's effClose
   test_host::Harness host(plug->Effect());
-  MeterSurface* surface = new MeterSurface;  // owned by the plug-in once attached
+  RecordingSurface* surface = new RecordingSurface(800, 400, &deleted);  // owned by the plug-in once attached
   plug->AttachEditor(surface);
   host.Open();
   host.SetParameter(0, 1.0f);  // +12 dB output: levels climb above 1
@@ -50,14 +33,14 @@ TYPED_TEST(MeterDeliveryTest, LevelsReachControlsTwoAndThreeEveryBlock)
   std::fill(block.right.begin(), block.right.end(), -0.2);
   for (int n = 1; n <= 30; ++n) {
     host.Process(block);
-    ASSERT_EQ(surface->handOvers, 2 * n);
-    ASSERT_EQ(surface->last.size(), 2u);
-    EXPECT_EQ(surface->last[2], plug->MeterLevel(0));
-    EXPECT_EQ(surface->last[3], plug->MeterLevel(1));
+    ASSERT_EQ(surface->controlValueCalls, 2 * n);
+    ASSERT_EQ(surface->controlValues.size(), 2u);
+    EXPECT_EQ(surface->controlValues[2], plug->MeterLevel(0));
+    EXPECT_EQ(surface->controlValues[3], plug->MeterLevel(1));
   }
-  EXPECT_GT(surface->last[2], 1.0);
-  EXPECT_GT(surface->last[3], 0.0);
-  EXPECT_LT(surface->last[3], surface->last[2]);
+  EXPECT_GT(surface->controlValues[2], 1.0);
+  EXPECT_GT(surface->controlValues[3], 0.0);
+  EXPECT_LT(surface->controlValues[3], surface->controlValues[2]);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // of the editor contract.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "core/IEditorSurface.h"
@@ -23,7 +24,11 @@ public:
   {
     pushes.push_back({paramIdx, value, isNormalized});
   }
-  void SetControlValue(int /*controlIdx*/, double /*normalized*/) override {}
+  void SetControlValue(int controlIdx, double normalized) override
+  {
+    controlValues[controlIdx] = normalized;
+    ++controlValueCalls;
+  }
   void PrepareDraw() override { pushesBeforePrepare = static_cast<int>(pushes.size()); }
   void* OpenEditorWindow(void* parentWindow) override
   {
@@ -33,6 +38,8 @@ public:
   void CloseEditorWindow() override { ++closes; }
 
   std::vector<ParamPush> pushes;
+  std::map<int, double> controlValues;  // the last value each control was given
+  int controlValueCalls = 0;
   int pushesBeforePrepare = -1;
   int opens = 0;
   int closes = 0;
